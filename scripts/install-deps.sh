@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the Debian packages that building, running and testing need.
+# Idempotent: apt-get runs only when a package is missing.
+set -eu
+
+PACKAGES="build-essential cmake ninja-build pkg-config git
+libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
+libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+libcairo2-dev libcups2-dev libpng-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+ffmpeg xvfb xauth libswe-dev swe-basic-data"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+if [ -z "$missing" ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+echo "installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing
