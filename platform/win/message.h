@@ -1,0 +1,13 @@
+#pragma once
+// Posting and sending messages. Safe from any thread for PostMessage (media
+// workers post their notices); everything else runs on the program's thread.
+
+#include "platform/types.h"
+
+// Queues a message for the window; a message for a window that no longer
+// exists is dropped when it comes due. Returns FALSE when hwnd is not a window.
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Delivers a message at once, on the calling (program) thread.
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Posts WM_QUIT to the program's queue.
+void PostQuitMessage(int exitCode);
