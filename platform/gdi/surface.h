@@ -1,0 +1,115 @@
+#pragma once
+// Pixel surfaces: the screen, device bitmaps and printer pages.
+//
+// A surface holds device pixel values: 0x00RRGGBB at 32 bits, a system
+// palette index at 8 bits. Raster operations work bitwise on these values.
+// Surfaces of 8 bits share one system palette with the screen they are
+// compatible with, so an index means the same colour in all of them.
+
+#include "platform/types.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform::gdi {
+
+struct Rgb {
+    BYTE r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The hardware palette of an 8-bit screen: 256 entries, of which 0-9 and
+// 246-255 hold the 20 static colours and never change.
+class SystemPalette {
+public:
+    SystemPalette();
+    static constexpr int kSize = 256;
+    static constexpr int kStaticLow = 10;   // entries 0..9 are static
+    static constexpr int kStaticHigh = 246; // entries 246..255 are static
+
+    const Rgb& entry(int i) const { return entries_[static_cast<size_t>(i & 0xFF)]; }
+    void setEntry(int i, Rgb c);
+    static bool isStatic(int i) { return i < kStaticLow || i >= kStaticHigh; }
+    // Nearest entry by squared RGB distance; ties go to the lower index.
+    int nearest(Rgb c) const;
+    // Exact match among all entries, or -1.
+    int find(Rgb c) const;
+    // Resets the free entries (10..245) to black and unowned.
+    void reset();
+
+    // Realisation bookkeeping: which logical palette last wrote each free entry.
+    std::uint64_t owner(int i) const { return owners_[static_cast<size_t>(i & 0xFF)]; }
+    void setOwner(int i, std::uint64_t id) { owners_[static_cast<size_t>(i & 0xFF)] = id; }
+
+    // Bumped on every change, so that presenters know to refresh.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    std::array<Rgb, kSize> entries_{};
+    std::array<std::uint64_t, kSize> owners_{};
+    std::uint64_t generation_ = 0;
+};
+
+class Surface {
+public:
+    // depth is 32 or 8. An 8-bit surface without a palette gets a new system
+    // palette; compatible surfaces share it. Contents start all zero (black).
+    Surface(int width, int height, int depth, std::shared_ptr<SystemPalette> palette = nullptr);
+
+    // A new surface of the same depth (and, at 8 bits, the same palette).
+    std::unique_ptr<Surface> makeCompatible(int width, int height) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int depth() const { return depth_; }
+    // All bits of a device pixel value at this depth (0xFFFFFF or 0xFF).
+    std::uint32_t valueMask() const { return depth_ == 8 ? 0xFFu : 0xFFFFFFu; }
+    // Null at 32 bits.
+    SystemPalette* systemPalette() const { return palette_.get(); }
+    const std::shared_ptr<SystemPalette>& sharedPalette() const { return palette_; }
+
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // Device value; 0 outside the surface.
+    std::uint32_t pixel(int x, int y) const {
+        return contains(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0;
+    }
+    // Ignored outside the surface; the value is masked to the depth.
+    void setPixel(int x, int y, std::uint32_t v) {
+        if (contains(x, y))
+            pixels_[static_cast<size_t>(y) * width_ + x] = v & valueMask();
+    }
+    // The colour a device value shows.
+    Rgb colorOf(std::uint32_t value) const;
+    Rgb rgbAt(int x, int y) const { return colorOf(pixel(x, y)); }
+    COLORREF colorRefAt(int x, int y) const {
+        Rgb c = rgbAt(x, y);
+        return RGB(c.r, c.g, c.b);
+    }
+    // The device value that shows the colour best (nearest palette entry at 8 bits).
+    std::uint32_t valueOf(Rgb c) const;
+
+    // Row access: width() values per row, one device value each.
+    std::uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const std::uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+
+    void fill(std::uint32_t value);
+
+    // Pixels as 0x00RRGGBB, row by row, for presenting and saving.
+    std::vector<std::uint32_t> toRgb32() const;
+
+    // Bounding box of the pixels written since the last takeDirty(); for presenters.
+    void markDirty(const RECT& r);
+    RECT takeDirty();
+
+private:
+    int width_;
+    int height_;
+    int depth_;
+    std::shared_ptr<SystemPalette> palette_;
+    std::vector<std::uint32_t> pixels_;
+    RECT dirty_{};
+};
+
+} // namespace platform::gdi
