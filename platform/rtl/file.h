@@ -45,6 +45,7 @@ public:
     Result<void> close();
 
 private:
+    friend Result<void> copyFile(std::string_view from, std::string_view to);
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
 };

@@ -29,6 +29,15 @@ Result<DosPath> absolutePath(std::string_view dos);
 // component.
 Result<std::string> toLinuxPath(std::string_view dos);
 
+// The same, with the names as found on disk (a missing component and all
+// after it as spelled) and whether the whole path exists.
+struct ResolvedPath {
+    std::string linuxPath;
+    DosPath dos;
+    bool exists = false;
+};
+Result<ResolvedPath> resolvePath(std::string_view dos);
+
 // The DOS path of a Linux path ("C:\..." by the longest matching root); fails
 // outside every root or when a name has no Windows-1252 form.
 Result<std::string> toDosPath(std::string_view linuxPath);
@@ -46,9 +55,5 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 // ASCII-only case folding, as used for names.
 bool equalsNoCase(std::string_view a, std::string_view b);
-
-// Windows-1252 <-> UTF-8 for file names; fail on bytes with no mapping.
-Result<std::string> cp1252ToUtf8(std::string_view s);
-Result<std::string> utf8ToCp1252(std::string_view s);
 
 } // namespace platform::rtl

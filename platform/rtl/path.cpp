@@ -1,0 +1,261 @@
+#include "platform/rtl/path.h"
+
+#include <cctype>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
+#include "platform/rtl/cp1252.h"
+#include "platform/rtl/drive.h"
+
+namespace platform::rtl {
+namespace {
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Appends the components of text to parts, resolving "." and ".." on the
+// way. DOS text splits at '\' and '/', Linux text at '/' only.
+void appendParts(std::vector<std::string>& parts, std::string_view text, bool linux = false) {
+    auto sep = [linux](char c) { return linux ? c == '/' : isSeparator(c); };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && sep(text[i]))
+            ++i;
+        std::size_t b = i;
+        while (i < text.size() && !sep(text[i]))
+            ++i;
+        std::string_view part = text.substr(b, i - b);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.emplace_back(part);
+    }
+}
+
+std::string joinLinux(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+
+// The names in dir that equal name without regard to ASCII case. Both are
+// UTF-8: ASCII bytes fold, every other byte must match, which equals folding
+// the Windows-1252 forms.
+std::vector<std::string> caseMatches(const std::string& dir, const std::string& name) {
+    std::vector<std::string> found;
+    std::unique_ptr<DIR, DirCloser> d(opendir(dir.c_str()));
+    if (!d)
+        return found;
+    while (dirent* e = readdir(d.get())) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == "..")
+            continue;
+        if (equalsNoCase(n, name))
+            found.emplace_back(n);
+    }
+    return found;
+}
+
+} // namespace
+
+std::string DosPath::text() const {
+    std::string s{drive, ':', '\\'};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            s += '\\';
+        s += parts[i];
+    }
+    return s;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+Result<DosPath> absolutePath(std::string_view dos) {
+    if (dos.empty())
+        return fail("empty path");
+    if (dos.find('\0') != std::string_view::npos)
+        return fail("path holds a zero byte");
+    DosPath p;
+    std::string_view rest = dos;
+    if (dos.size() >= 2 && dos[1] == ':') {
+        if (!std::isalpha(static_cast<unsigned char>(dos[0])))
+            return fail("bad drive in '" + std::string(dos) + "'");
+        p.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dos[0])));
+        rest = dos.substr(2);
+    } else {
+        p.drive = currentDrive();
+    }
+    if (rest.empty() || !isSeparator(rest[0])) {
+        // Relative to the drive's current folder; a missing drive has none.
+        if (auto cur = currentFolder(p.drive))
+            appendParts(p.parts, *cur);
+    }
+    appendParts(p.parts, rest);
+    return p;
+}
+
+Result<ResolvedPath> resolvePath(std::string_view dos) {
+    auto abs = absolutePath(dos);
+    if (!abs)
+        return fail(abs.error());
+    auto root = driveRoot(abs->drive);
+    if (!root)
+        return fail(std::string("drive ") + abs->drive + ": is not mapped");
+    ResolvedPath r;
+    r.dos.drive = abs->drive;
+    r.linuxPath = *root;
+    struct stat st;
+    r.exists = ::stat(root->c_str(), &st) == 0;
+    for (const std::string& part : abs->parts) {
+        auto name = cp1252ToUtf8(part);
+        if (!name)
+            return fail("'" + part + "': " + name.error());
+        std::string exact = joinLinux(r.linuxPath, *name);
+        if (r.exists && ::lstat(exact.c_str(), &st) != 0) {
+            std::vector<std::string> found = caseMatches(r.linuxPath, *name);
+            if (found.size() > 1)
+                return fail("'" + part + "' matches several names in " + r.linuxPath);
+            if (found.size() == 1) {
+                auto onDisk = utf8ToCp1252(found[0]);
+                if (!onDisk)
+                    return fail(onDisk.error());
+                r.linuxPath = joinLinux(r.linuxPath, found[0]);
+                r.dos.parts.push_back(*onDisk);
+                continue;
+            }
+            r.exists = false;
+        }
+        r.linuxPath = std::move(exact);
+        r.dos.parts.push_back(part);
+    }
+    return r;
+}
+
+Result<std::string> toLinuxPath(std::string_view dos) {
+    auto r = resolvePath(dos);
+    if (!r)
+        return fail(r.error());
+    return std::move(r->linuxPath);
+}
+
+Result<std::string> toDosPath(std::string_view linuxPath) {
+    if (linuxPath.empty() || linuxPath[0] != '/')
+        return fail("not an absolute Linux path: '" + std::string(linuxPath) + "'");
+    std::vector<std::string> parts;
+    appendParts(parts, linuxPath, true);
+    // The longest root that holds the path; the first letter on a tie.
+    const DriveMap& map = driveMap();
+    char best = 0;
+    std::size_t bestDepth = 0;
+    for (const auto& [letter, root] : map) {
+        std::vector<std::string> rootParts;
+        appendParts(rootParts, root, true);
+        if (rootParts.size() > parts.size() || (best && rootParts.size() <= bestDepth))
+            continue;
+        bool inside = true;
+        for (std::size_t i = 0; i < rootParts.size() && inside; ++i)
+            inside = rootParts[i] == parts[i];
+        if (inside) {
+            best = letter;
+            bestDepth = rootParts.size();
+        }
+    }
+    if (!best)
+        return fail("'" + std::string(linuxPath) + "' lies outside every drive");
+    DosPath p;
+    p.drive = best;
+    for (std::size_t i = bestDepth; i < parts.size(); ++i) {
+        auto name = utf8ToCp1252(parts[i]);
+        if (!name)
+            return fail("'" + parts[i] + "': " + name.error());
+        if (name->find('\\') != std::string::npos)
+            return fail("'" + parts[i] + "' holds a backslash");
+        p.parts.push_back(std::move(*name));
+    }
+    return p.text();
+}
+
+PathPieces splitPath(std::string_view dos) {
+    PathPieces p;
+    if (dos.size() >= 2 && dos[1] == ':') {
+        p.drive = std::string(dos.substr(0, 2));
+        dos.remove_prefix(2);
+    }
+    std::size_t slash = dos.find_last_of("\\/");
+    if (slash != std::string_view::npos) {
+        p.dir = std::string(dos.substr(0, slash + 1));
+        dos.remove_prefix(slash + 1);
+    }
+    if (dos == "." || dos == "..") {
+        p.dir += dos;
+        return p;
+    }
+    std::size_t dot = dos.find_last_of('.');
+    if (dot != std::string_view::npos) {
+        p.ext = std::string(dos.substr(dot));
+        dos = dos.substr(0, dot);
+    }
+    p.name = std::string(dos);
+    return p;
+}
+
+namespace {
+
+bool globNoCase(std::string_view p, std::string_view n) {
+    // Iterative match with one back-track point for the last '*'.
+    std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == '?' || foldAscii(p[pi]) == foldAscii(n[ni]))) {
+            ++pi;
+            ++ni;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = ni;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            ni = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*')
+        ++pi;
+    return pi == p.size();
+}
+
+} // namespace
+
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    if (globNoCase(pattern, name))
+        return true;
+    // DOS treats a missing extension as an empty one: "X.*" and "X." match "X".
+    if (name.find('.') == std::string_view::npos) {
+        if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
+            return globNoCase(pattern.substr(0, pattern.size() - 2), name);
+        if (!pattern.empty() && pattern.back() == '.')
+            return globNoCase(pattern.substr(0, pattern.size() - 1), name);
+    }
+    return false;
+}
+
+} // namespace platform::rtl

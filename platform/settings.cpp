@@ -1,0 +1,225 @@
+#include "platform/settings.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/debug.h"
+
+namespace platform {
+namespace {
+
+std::string trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+const char* env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+std::string settingsFilePath() {
+    if (const char* f = env("KORV_CONFIG"))
+        return f;
+    if (const char* x = env("XDG_CONFIG_HOME"))
+        return std::string(x) + "/korvelanta/platform.ini";
+    if (const char* h = env("HOME"))
+        return std::string(h) + "/.config/korvelanta/platform.ini";
+    return {};
+}
+
+// Keys of the file, in order, with the environment variable that overrides each.
+struct Key {
+    const char* name;
+    const char* envName;
+};
+constexpr Key kKeys[] = {{"backend", "KORV_BACKEND"}, {"screen", "KORV_SCREEN"},   {"depth", "KORV_DEPTH"},
+                         {"drives", "KORV_DRIVES"},   {"printer", "KORV_PRINTER"}, {"sysdir", "KORV_SYSDIR"}};
+
+std::map<std::string, std::string> readFile(const std::string& path) {
+    std::map<std::string, std::string> values;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string t = trim(line);
+        if (t.empty() || t[0] == '#' || t[0] == ';')
+            continue;
+        auto eq = t.find('=');
+        if (eq == std::string::npos) {
+            warning("settings %s: line without '=': %s", path.c_str(), t.c_str());
+            continue;
+        }
+        values[trim(std::string_view(t).substr(0, eq))] = trim(std::string_view(t).substr(eq + 1));
+    }
+    return values;
+}
+
+void apply(Settings& s, const std::string& key, const std::string& v) {
+    if (key == "backend") {
+        if (v == "sdl" || v == "headless")
+            s.backend = v;
+        else
+            warning("settings: unknown backend '%s'", v.c_str());
+    } else if (key == "screen") {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 16384 &&
+            h <= 16384) {
+            s.screenWidth = w;
+            s.screenHeight = h;
+        } else {
+            warning("settings: bad screen size '%s'", v.c_str());
+        }
+    } else if (key == "depth") {
+        if (v == "32" || v == "8")
+            s.depth = std::atoi(v.c_str());
+        else
+            warning("settings: bad depth '%s'", v.c_str());
+    } else if (key == "drives") {
+        s.drives = parseDriveMap(v);
+    } else if (key == "printer") {
+        s.printer = v;
+    } else if (key == "sysdir") {
+        s.systemFolder = v;
+    }
+}
+
+Settings load() {
+    Settings s;
+    s.file = settingsFilePath();
+    std::map<std::string, std::string> values;
+    if (!s.file.empty())
+        values = readFile(s.file);
+    for (const Key& k : kKeys) {
+        if (const char* e = env(k.envName))
+            values[k.name] = e;
+    }
+    for (const auto& [key, v] : values)
+        apply(s, key, v);
+    if (s.drives.empty())
+        s.drives['C'] = "/";
+    return s;
+}
+
+Settings& current() {
+    static Settings s = load();
+    return s;
+}
+
+Result<void> makeParents(const std::string& file) {
+    for (std::size_t p = file.find('/', 1); p != std::string::npos; p = file.find('/', p + 1)) {
+        std::string dir = file.substr(0, p);
+        if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
+            return fail("cannot make " + dir);
+    }
+    return {};
+}
+
+} // namespace
+
+const Settings& settings() {
+    return current();
+}
+
+void reloadSettings() {
+    current() = load();
+}
+
+DriveMap parseDriveMap(std::string_view text) {
+    DriveMap map;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string entry = trim(text.substr(start, end - start));
+        start = end + 1;
+        if (entry.empty())
+            continue;
+        auto eq = entry.find('=');
+        std::string letter = eq == std::string::npos ? "" : trim(std::string_view(entry).substr(0, eq));
+        std::string root = eq == std::string::npos ? "" : trim(std::string_view(entry).substr(eq + 1));
+        if (letter.size() == 2 && letter[1] == ':')
+            letter.pop_back();
+        if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])) || root.empty() ||
+            root[0] != '/') {
+            warning("settings: bad drive entry '%s' (want X=/absolute/folder)", entry.c_str());
+            continue;
+        }
+        while (root.size() > 1 && root.back() == '/')
+            root.pop_back();
+        map[static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])))] = root;
+    }
+    return map;
+}
+
+std::string formatDriveMap(const DriveMap& map) {
+    std::string out;
+    for (const auto& [letter, root] : map) {
+        if (!out.empty())
+            out += ';';
+        out += letter;
+        out += '=';
+        out += root;
+    }
+    return out;
+}
+
+Result<void> saveDriveMap(const DriveMap& map) {
+    Settings& s = current();
+    if (s.file.empty())
+        return fail("no settings file: neither KORV_CONFIG, XDG_CONFIG_HOME nor HOME is set");
+    std::vector<std::string> lines;
+    bool replaced = false;
+    {
+        std::ifstream in(s.file, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::string t = trim(line);
+            auto eq = t.find('=');
+            if (!t.empty() && t[0] != '#' && t[0] != ';' && eq != std::string::npos &&
+                trim(std::string_view(t).substr(0, eq)) == "drives") {
+                if (replaced)
+                    continue; // a repeated key would shadow the new value
+                line = "drives = " + formatDriveMap(map);
+                replaced = true;
+            }
+            lines.push_back(line);
+        }
+    }
+    if (!replaced)
+        lines.push_back("drives = " + formatDriveMap(map));
+    if (auto r = makeParents(s.file); !r)
+        return r;
+    // Written beside the file and renamed over it, so a failed write keeps the old one.
+    std::string tmp = s.file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        for (const std::string& l : lines)
+            out << l << '\n';
+        out.flush();
+        if (!out) {
+            ::unlink(tmp.c_str());
+            return fail("cannot write " + tmp);
+        }
+    }
+    if (std::rename(tmp.c_str(), s.file.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return fail("cannot replace " + s.file);
+    }
+    s.drives = map.empty() ? DriveMap{{'C', "/"}} : map;
+    return {};
+}
+
+} // namespace platform
