@@ -1,6 +1,8 @@
 #include "platform/rtl/path.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -163,21 +165,31 @@ Result<std::string> toDosPath(std::string_view linuxPath) {
         return fail("not an absolute Linux path: '" + std::string(linuxPath) + "'");
     std::vector<std::string> parts;
     appendParts(parts, linuxPath, true);
-    // The longest root that holds the path; the first letter on a tie.
+    // The longest root that holds the path; the first letter on a tie. A
+    // root is tried as written and as its real path, since the working folder
+    // and /proc/self/exe come with links resolved.
     const DriveMap& map = driveMap();
     char best = 0;
     std::size_t bestDepth = 0;
     for (const auto& [letter, root] : map) {
-        std::vector<std::string> rootParts;
-        appendParts(rootParts, root, true);
-        if (rootParts.size() > parts.size() || (best && rootParts.size() <= bestDepth))
-            continue;
-        bool inside = true;
-        for (std::size_t i = 0; i < rootParts.size() && inside; ++i)
-            inside = rootParts[i] == parts[i];
-        if (inside) {
-            best = letter;
-            bestDepth = rootParts.size();
+        std::vector<std::string> forms{root};
+        if (char* real = ::realpath(root.c_str(), nullptr)) {
+            if (root != real)
+                forms.emplace_back(real);
+            std::free(real);
+        }
+        for (const std::string& form : forms) {
+            std::vector<std::string> rootParts;
+            appendParts(rootParts, form, true);
+            if (rootParts.size() > parts.size() || (best && rootParts.size() <= bestDepth))
+                continue;
+            bool inside = true;
+            for (std::size_t i = 0; i < rootParts.size() && inside; ++i)
+                inside = rootParts[i] == parts[i];
+            if (inside) {
+                best = letter;
+                bestDepth = rootParts.size();
+            }
         }
     }
     if (!best)

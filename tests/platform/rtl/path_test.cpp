@@ -100,6 +100,14 @@ TEST_F(PathTest, ReverseMappingTakesTheLongestRoot) {
     }
 }
 
+TEST_F(PathTest, ReverseMappingSeesThroughALinkedRoot) {
+    std::filesystem::create_directory_symlink(path("c"), path("link"));
+    setDrives("L=" + path("link"));
+    auto dos = rtl::toDosPath(path("c/Data/Img")); // as getcwd would give it
+    ASSERT_TRUE(dos.ok()) << dos.error();
+    EXPECT_EQ(*dos, "L:\\Data\\Img");
+}
+
 TEST_F(PathTest, NamesCrossAsUtf8) {
     write("c/Caf\xC3\xA9.txt", "x");
     auto linux = rtl::toLinuxPath("C:\\CAF\xE9.TXT");
