@@ -1,0 +1,87 @@
+// Chart casts through the entry points, a prediction day, and Swiss Ephemeris
+// computing the same bodies and Placidus houses for comparison.
+#include "chartlib/engine/chart.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef KORV_HAVE_SWE
+#include <swephexp.h>
+#endif
+
+namespace {
+
+const short kReadObjects[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 16};
+
+// What a chart screen reads after a cast.
+long readBack() {
+    long sum = 0;
+    short sign, degree, minute;
+    for (short object : kReadObjects) {
+        getObjectSignPos(object, &sign, &degree, &minute);
+        sum += sign + degree + minute + getObjectHouse(object);
+    }
+    for (short cusp = 1; cusp <= 12; ++cusp) {
+        getCuspSignPos(cusp, &sign, &degree, &minute);
+        sum += sign + degree + minute;
+    }
+    return sum;
+}
+
+void BM_Cast(benchmark::State& state) {
+    short day = 1;
+    for (auto _ : state) {
+        setChartInput(1965, 6, day, 14.35, 1, 0, -13.24, 52.31);
+        calcChart();
+        benchmark::DoNotOptimize(readBack());
+        day = static_cast<short>(day % 28 + 1);
+    }
+    state.counters["casts/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    freeAspectGrid();
+}
+BENCHMARK(BM_Cast);
+
+// One natal chart, then a transit chart for every hour of the day shown.
+void BM_PredictionDay(benchmark::State& state) {
+    for (auto _ : state) {
+        setChartInput(1972, 3, 14, 6.20, -3, 0, 46.38, -23.33);
+        calcChart();
+        benchmark::DoNotOptimize(readBack());
+        for (int hour = 0; hour < 24; ++hour) {
+            setChartInput(1999, 12, 31, hour, -3, 0, 46.38, -23.33);
+            calcChart();
+            benchmark::DoNotOptimize(readBack());
+        }
+    }
+    state.counters["days/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    freeAspectGrid();
+}
+BENCHMARK(BM_PredictionDay);
+
+#ifdef KORV_HAVE_SWE
+void BM_SwissEphemerisCast(benchmark::State& state) {
+    const int bodies[11] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,     SE_JUPITER,
+                            SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE};
+    int day = 1;
+    char err[AS_MAXCH];
+    for (auto _ : state) {
+        double jd = swe_julday(1965, 6, day, 13.0 + 35.0 / 60, SE_GREG_CAL);
+        double xx[6], cusps[13], ascmc[10];
+        for (int body : bodies) {
+            swe_calc_ut(jd, body, SEFLG_MOSEPH | SEFLG_NONUT, xx, err);
+            benchmark::DoNotOptimize(xx[0]);
+        }
+        swe_houses_ex(jd, SEFLG_NONUT, 52.0 + 31.0 / 60, 13.0 + 24.0 / 60, 'P', cusps, ascmc);
+        benchmark::DoNotOptimize(cusps[1]);
+        day = day % 28 + 1;
+    }
+    state.counters["casts/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SwissEphemerisCast);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#pragma once
+// The aspect grid: one block of 5043 bytes, a 41 x 41 byte table followed by a
+// 41 x 41 table of signed 16-bit values, cell (row, column) at row * 41 + column.
+// Above the diagonal: aspect number and deviation in arc-minutes; below: sign and
+// arc-minutes of the midpoint; on it: sign and degree of the object.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace chart {
+
+inline constexpr int kGridSide = 41;
+inline constexpr long kGridBytes = kGridSide * kGridSide * 3;
+
+// Allocates size bytes; on failure prints "Not enough memory for <name> (<size> bytes)."
+// on standard output when a name is given and returns null.
+void* allocNamed(long size, const char* name);
+
+// Replaceable for tests that need the allocation to fail.
+using Allocator = void* (*)(std::size_t);
+extern Allocator gEngineAllocator;
+
+class AspectGrid {
+public:
+    AspectGrid() = default;
+    AspectGrid(const AspectGrid&) = delete;
+    AspectGrid& operator=(const AspectGrid&) = delete;
+    AspectGrid(AspectGrid&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    ~AspectGrid() { release(); }
+
+    // 1 when the block exists (allocated on first use), 0 when allocation failed.
+    short allocate();
+    // Frees the block; harmless when there is none.
+    void release();
+    bool exists() const { return block_ != nullptr; }
+
+    std::uint8_t byteAt(int row, int column) const;
+    std::int16_t valueAt(int row, int column) const;
+    void setCell(int row, int column, std::uint8_t byte, std::int16_t value);
+
+private:
+    unsigned char* block_ = nullptr;
+};
+
+double angularDistance(double a, double b);
+double midpointOf(double a, double b);
+double gridAspectOrb(short a, short b, short aspect);
+short aspectAllowed(short a, short aspect, short b);
+
+} // namespace chart

@@ -1,0 +1,158 @@
+// House cusps and house placement.
+#include "chartlib/engine/angles.h"
+#include "chartlib/engine/chart_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace chart {
+namespace {
+
+ChartEngine castAt(double latitude, double longitude = 0.0, double time = 12.0) {
+    ChartEngine e;
+    e.setInput(1975, 6, 15, time, 0, 0, longitude, latitude);
+    e.castChart(1);
+    return e;
+}
+
+// Angular gap from a to b, going forward in longitude.
+double forward(double a, double b) {
+    return mod360(b - a);
+}
+
+TEST(Houses, PlacidusBelowThePolarCircleEqualBeyond) {
+    struct Case {
+        double latitude;
+        bool equal;
+    } cases[] = {{66.33, false}, {-66.33, false}, {66.34, true}, {-66.34, true}, {89.59, true}};
+    for (auto c : cases) {
+        ChartEngine e = castAt(c.latitude, 20.0, 3.0);
+        const double* cusp = e.state.cuspLon;
+        EXPECT_DOUBLE_EQ(cusp[1], e.state.asc) << c.latitude;
+        EXPECT_DOUBLE_EQ(e.state.objectLon[kMidheavenObject], e.state.mc) << c.latitude;
+        bool equalSpacing = true;
+        for (int i = 1; i <= 12; ++i)
+            equalSpacing &= std::fabs(forward(cusp[i], cusp[i % 12 + 1]) - 30.0) < 1e-9;
+        EXPECT_EQ(equalSpacing, c.equal) << c.latitude;
+        if (c.equal) {
+            EXPECT_GT(std::fabs(cusp[10] - e.state.mc), 0.01) << c.latitude;
+        } else {
+            EXPECT_NEAR(cusp[10], e.state.mc, 1e-9) << c.latitude;
+        }
+    }
+}
+
+TEST(Houses, PlacidusCuspsRunInOrderAndOpposite) {
+    // Latitude 0 uses the tangent guard; the rest span both hemispheres.
+    for (double latitude : {0.0, 0.01, -0.01, 33.52, -33.52, 51.3, 60.0, -60.0, 66.33}) {
+        for (double time : {0.0, 5.17, 11.41, 18.05}) {
+            ChartEngine e = castAt(latitude, -8.0, time);
+            const double* cusp = e.state.cuspLon;
+            double total = 0;
+            for (int i = 1; i <= 12; ++i) {
+                ASSERT_TRUE(std::isfinite(cusp[i]));
+                double gap = forward(cusp[i], cusp[i % 12 + 1]);
+                EXPECT_GT(gap, 0.0) << latitude << " " << time << " cusp " << i;
+                total += gap;
+                if (i <= 6)
+                    EXPECT_NEAR(forward(cusp[i], cusp[i + 6]), 180.0, 1e-9);
+            }
+            EXPECT_NEAR(total, 360.0, 1e-9) << latitude << " " << time;
+        }
+    }
+}
+
+TEST(Houses, HouseWrap) {
+    struct Case {
+        short in, out;
+    } cases[] = {{13, 1}, {12, 12}, {0, 12}, {-1, 11}, {25, 1}, {1, 1}};
+    for (auto c : cases)
+        EXPECT_EQ(houseWrap(c.in), c.out) << c.in;
+}
+
+struct Placement {
+    ChartEngine e;
+    explicit Placement(std::initializer_list<double> cusps) {
+        int i = 1;
+        for (double c : cusps)
+            e.state.cuspLon[i++] = c;
+    }
+};
+
+TEST(Houses, PlacementOnAndAroundCusps) {
+    Placement p({10, 40, 70, 100, 130, 160, 190, 220, 250, 280, 310, 350});
+    struct Case {
+        double lon;
+        short house;
+    } cases[] = {
+        {10, 1},              // exactly on a cusp: the house that begins there
+        {40 - 0.5 / 3600, 2}, // half an arc-second before the cusp
+        {40 - 1.0 / 3600, 1}, // one arc-second before stays in the house before
+        {355, 12},            // the house spanning 0 Aries
+        {5, 12},
+        {349.99, 11},
+        {200, 7},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(p.e.houseOfLongitude(c.lon), c.house) << c.lon;
+
+    // A first house that spans 0 Aries.
+    Placement q({350, 20, 50, 80, 110, 140, 170, 200, 230, 260, 290, 320});
+    EXPECT_EQ(q.e.houseOfLongitude(355), 1);
+    EXPECT_EQ(q.e.houseOfLongitude(5), 1);
+    EXPECT_EQ(q.e.houseOfLongitude(330), 12);
+}
+
+TEST(Houses, NoMatchingHouseFallsToTheTwelfth) {
+    // Equal cusps match neither test; a state that was never cast has all cusps 0.
+    Placement same({50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50});
+    ChartEngine uncast;
+    for (double lon : {0.0, 50.0, 120.0, 359.9}) {
+        EXPECT_EQ(same.e.houseOfLongitude(lon), 12) << lon;
+        EXPECT_EQ(uncast.houseOfLongitude(lon), 12) << lon;
+    }
+}
+
+TEST(Houses, EveryObjectGetsAHouse) {
+    ChartEngine e = castAt(48.51, -2.2, 9.3);
+    for (short i = 1; i <= 40; ++i) {
+        EXPECT_GE(e.state.objectHouse[i], 1) << i;
+        EXPECT_LE(e.state.objectHouse[i], 12) << i;
+        EXPECT_EQ(e.state.objectHouse[i], e.houseOfLongitude(e.state.objectLon[i]));
+    }
+    EXPECT_EQ(e.state.objectHouse[kAscendantObject], 1);
+    EXPECT_EQ(e.state.objectHouse[kMidheavenObject], 10);
+}
+
+// The other systems are never chosen by the program, but stay selectable.
+TEST(Houses, OtherSystemsGiveTwelveCusps) {
+    ChartEngine e = castAt(45.0, 10.0, 7.0);
+    for (short system = 1; system <= 12; ++system) {
+        e.computeHouses(system);
+        for (int i = 1; i <= 12; ++i) {
+            EXPECT_TRUE(e.state.cuspLon[i] >= 0 && e.state.cuspLon[i] < 360) << system << " " << i;
+        }
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_NEAR(forward(e.state.cuspLon[i], e.state.cuspLon[i + 6]), 180.0, 1e-6)
+                << system << " " << i;
+    }
+    e.computeHouses(12);
+    EXPECT_EQ(e.state.cuspLon[4], 90.0);
+    e.computeHouses(11);
+    EXPECT_EQ(std::fmod(e.state.cuspLon[1], 30.0), 0.0);
+    EXPECT_LE(forward(e.state.cuspLon[1], e.state.asc), 30.0);
+    for (short system : {1, 3, 5, 6, 8}) {
+        e.computeHouses(system);
+        EXPECT_NEAR(e.state.cuspLon[1], e.state.asc, 1e-5) << system;
+    }
+    for (short system : {4, 5, 6}) {
+        e.computeHouses(system);
+        EXPECT_NEAR(e.state.cuspLon[10], e.state.mc, 1e-6) << system;
+    }
+    e.computeHouses(9);
+    EXPECT_NEAR(e.state.cuspLon[10], e.state.mc, 1e-9);
+}
+
+} // namespace
+} // namespace chart
