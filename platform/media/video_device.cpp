@@ -1,0 +1,491 @@
+// The avivideo device: a clip decoded by FFmpeg on a worker thread while it
+// plays, each frame handed to the display when the layer's clock says it is
+// due, the clip's sound queued to an SDL audio device. Positions are frame
+// numbers (the device's default time format); a position is the next frame
+// to show, so a play resumed after a pause neither repeats nor skips a frame.
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/debug.h"
+#include "platform/media/audio.h"
+#include "platform/media/device.h"
+#include "platform/media/display.h"
+#include "platform/media/video_clip.h"
+#include "platform/rtl/clock.h"
+
+namespace platform::media {
+
+namespace {
+
+enum class Mode { Stopped, Playing, Paused };
+
+class VideoDevice final : public MciDevice {
+public:
+    VideoDevice(std::unique_ptr<VideoClip> clip, const OpenRequest& req)
+        : clip_(std::move(clip)), parent_(req.parent), style_(req.style) {
+        DisplayRequest d;
+        d.parent = parent_;
+        d.style = style_;
+        d.width = clip_->width();
+        d.height = clip_->height();
+        display_ = makeDisplay(d);
+        dest_ = RECT{0, 0, clip_->width(), clip_->height()};
+        if (clip_->hasAudio())
+            openAudio();
+        clip_->setAudioSink([this](const std::int16_t* s, std::size_t frames) { queueAudio(s, frames); });
+        showFrameAt(0);
+    }
+
+    ~VideoDevice() override { close(); }
+
+    void close() override {
+        stopWorker();
+        notice_.disarm();
+        fullScreen_.reset();
+        display_.reset();
+        if (audio_) {
+            SDL_CloseAudioDevice(audio_);
+            audio_ = 0;
+            releaseAudio();
+        }
+    }
+
+    bool endByUser() override {
+        if (mode_ != Mode::Playing)
+            return false;
+        stopWorker();
+        mode_ = Mode::Stopped;
+        notice_.fire(MCI_NOTIFY_ABORTED, id());
+        fullScreen_.reset();
+        return true;
+    }
+
+    MCIERROR command(UINT msg, DWORD flags, DWORD_PTR param) override {
+        MCIERROR err = run(msg, flags, param);
+        if (!err && msg != MCI_PLAY && (flags & MCI_NOTIFY))
+            postNotice(reinterpret_cast<MCI_GENERIC_PARMS*>(param)->dwCallback, MCI_NOTIFY_SUCCESSFUL, id());
+        return err;
+    }
+
+private:
+    MCIERROR run(UINT msg, DWORD flags, DWORD_PTR param) {
+        switch (msg) {
+        case MCI_PLAY:
+            return play(flags, reinterpret_cast<MCI_PLAY_PARMS*>(param));
+        case MCI_PAUSE:
+            if (mode_ == Mode::Playing) {
+                stopWorker();
+                mode_ = Mode::Paused;
+            }
+            return 0;
+        case MCI_RESUME:
+            if (mode_ == Mode::Paused) {
+                mode_ = Mode::Playing;
+                startWorker();
+            }
+            return 0;
+        case MCI_STOP:
+            halt();
+            return 0;
+        case MCI_SEEK:
+            return seek(flags, reinterpret_cast<MCI_SEEK_PARMS*>(param));
+        case MCI_SET:
+            return set(flags, reinterpret_cast<MCI_SET_PARMS*>(param));
+        case MCI_SETAUDIO:
+            if ((flags & MCI_SET_ON) && (flags & MCI_SET_OFF))
+                return MCIERR_FLAGS_NOT_COMPATIBLE;
+            if (flags & (MCI_SET_ON | MCI_SET_OFF))
+                setMuted((flags & MCI_SET_OFF) != 0);
+            return 0;
+        case MCI_STATUS:
+            return status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(param));
+        case MCI_REALIZE:
+            return 0; // true-colour presentation: nothing to realise
+        case MCI_WINDOW:
+            return window(flags, reinterpret_cast<MCI_DGV_WINDOW_PARMS*>(param));
+        case MCI_PUT:
+            return put(flags, reinterpret_cast<MCI_DGV_RECT_PARMS*>(param));
+        case MCI_WHERE:
+            return where(flags, reinterpret_cast<MCI_DGV_RECT_PARMS*>(param));
+        default:
+            return MCIERR_UNSUPPORTED_FUNCTION;
+        }
+    }
+
+    std::uint32_t length() const { return clip_->frameCount(); }
+
+    DWORD toFormat(std::uint32_t frames) const {
+        return timeFormat_ == MCI_FORMAT_MILLISECONDS ? static_cast<DWORD>(clip_->frameToMs(frames)) : frames;
+    }
+    std::uint64_t fromFormat(DWORD v) const {
+        return timeFormat_ == MCI_FORMAT_MILLISECONDS ? clip_->msToFrame(v) : v;
+    }
+
+    MCIERROR play(DWORD flags, MCI_PLAY_PARMS* p) {
+        if ((flags & (MCI_FROM | MCI_TO)) && !p)
+            return MCIERR_MISSING_PARAMETER;
+        if ((flags & MCI_MCIAVI_PLAY_WINDOW) && (flags & MCI_MCIAVI_PLAY_FULLSCREEN))
+            return MCIERR_FLAGS_NOT_COMPATIBLE;
+        std::uint64_t from = (flags & MCI_FROM) ? fromFormat(p->dwFrom) : pos_.load();
+        std::uint64_t to = (flags & MCI_TO) ? fromFormat(p->dwTo) : length();
+        if (from > length() || to > length() || from > to)
+            return MCIERR_OUTOFRANGE;
+        stopWorker();
+        // The play this one replaces ends without a notice.
+        notice_.disarm();
+        if (flags & MCI_MCIAVI_PLAY_FULLSCREEN) {
+            if (!fullScreen_) {
+                DisplayRequest d;
+                d.width = clip_->width();
+                d.height = clip_->height();
+                d.fullScreen = true;
+                fullScreen_ = makeDisplay(d);
+            }
+        } else {
+            fullScreen_.reset();
+        }
+        pos_ = static_cast<std::uint32_t>(from);
+        to_ = static_cast<std::uint32_t>(to);
+        if (flags & MCI_NOTIFY)
+            notice_.arm(reinterpret_cast<HWND>(p->dwCallback));
+        mode_ = Mode::Playing;
+        startWorker();
+        if (flags & MCI_WAIT) {
+            if (worker_.joinable())
+                worker_.join();
+            fullScreen_.reset();
+        }
+        return 0;
+    }
+
+    void halt() {
+        stopWorker();
+        notice_.disarm();
+        mode_ = Mode::Stopped;
+        fullScreen_.reset();
+    }
+
+    MCIERROR seek(DWORD flags, MCI_SEEK_PARMS* p) {
+        DWORD which = flags & (MCI_TO | MCI_SEEK_TO_START | MCI_SEEK_TO_END);
+        if (which != MCI_TO && which != MCI_SEEK_TO_START && which != MCI_SEEK_TO_END)
+            return which ? MCIERR_FLAGS_NOT_COMPATIBLE : MCIERR_MISSING_PARAMETER;
+        if (which == MCI_TO && !p)
+            return MCIERR_MISSING_PARAMETER;
+        std::uint64_t to = which == MCI_SEEK_TO_START ? 0
+                           : which == MCI_SEEK_TO_END ? length()
+                                                      : fromFormat(p->dwTo);
+        if (to > length())
+            return MCIERR_OUTOFRANGE;
+        halt();
+        pos_ = static_cast<std::uint32_t>(to);
+        if (to < length())
+            showFrameAt(static_cast<std::uint32_t>(to));
+        return 0;
+    }
+
+    // Decodes frame n and shows it in the window; it stays pending so that a
+    // play from n shows it without decoding it again.
+    void showFrameAt(std::uint32_t n) {
+        if (!positionClip(n))
+            return;
+        auto got = clip_->nextFrame(pending_);
+        if (!got || !*got) {
+            hasPending_ = false;
+            clipNext_ = kUnknown;
+            return;
+        }
+        hasPending_ = true;
+        clipNext_ = pending_.index + 1;
+        if (display_)
+            display_->present(frameOf(pending_));
+    }
+
+    bool positionClip(std::uint32_t n) {
+        hasPending_ = false;
+        if (clipNext_ == n)
+            return true;
+        auto r = clip_->seek(n);
+        if (!r) {
+            debug("media: %s", r.error().c_str());
+            clipNext_ = kUnknown;
+            return false;
+        }
+        clipNext_ = n;
+        return true;
+    }
+
+    static VideoFrame frameOf(const Picture& p) {
+        VideoFrame f;
+        f.width = p.width;
+        f.height = p.height;
+        f.pixels = p.pixels.data();
+        f.index = p.index;
+        return f;
+    }
+
+    MCIERROR set(DWORD flags, MCI_SET_PARMS* p) {
+        if (!p)
+            return MCIERR_MISSING_PARAMETER;
+        if (flags & MCI_SET_TIME_FORMAT) {
+            if (p->dwTimeFormat != MCI_FORMAT_FRAMES && p->dwTimeFormat != MCI_FORMAT_MILLISECONDS)
+                return MCIERR_BAD_TIME_FORMAT;
+            timeFormat_ = p->dwTimeFormat;
+        }
+        if (flags & MCI_SET_AUDIO) {
+            if ((flags & MCI_SET_ON) && (flags & MCI_SET_OFF))
+                return MCIERR_FLAGS_NOT_COMPATIBLE;
+            if (flags & (MCI_SET_ON | MCI_SET_OFF))
+                setMuted((flags & MCI_SET_OFF) != 0);
+        }
+        return 0;
+    }
+
+    MCIERROR status(DWORD flags, MCI_STATUS_PARMS* p) {
+        if (!p || !(flags & MCI_STATUS_ITEM))
+            return MCIERR_MISSING_PARAMETER;
+        switch (p->dwItem) {
+        case MCI_STATUS_LENGTH:
+            p->dwReturn = toFormat(length());
+            return 0;
+        case MCI_STATUS_POSITION:
+            p->dwReturn = toFormat(pos_);
+            return 0;
+        case MCI_STATUS_MODE:
+            p->dwReturn = mode_ == Mode::Playing  ? MCI_MODE_PLAY
+                          : mode_ == Mode::Paused ? MCI_MODE_PAUSE
+                                                  : MCI_MODE_STOP;
+            return 0;
+        case MCI_STATUS_TIME_FORMAT:
+            p->dwReturn = timeFormat_;
+            return 0;
+        case MCI_STATUS_READY:
+        case MCI_STATUS_MEDIA_PRESENT:
+            p->dwReturn = TRUE;
+            return 0;
+        case MCI_STATUS_NUMBER_OF_TRACKS:
+            p->dwReturn = 1;
+            return 0;
+        case MCI_DGV_STATUS_HWND:
+            p->dwReturn = reinterpret_cast<DWORD_PTR>(display_ ? display_->window() : nullptr);
+            return 0;
+        case MCI_DGV_STATUS_FRAME_RATE:
+            p->dwReturn = static_cast<DWORD>(1000ull * clip_->rateNum() / clip_->rateDen());
+            return 0;
+        default:
+            return MCIERR_UNSUPPORTED_FUNCTION;
+        }
+    }
+
+    MCIERROR window(DWORD flags, MCI_DGV_WINDOW_PARMS* p) {
+        if (!p)
+            return MCIERR_MISSING_PARAMETER;
+        if (flags & MCI_DGV_WINDOW_HWND) {
+            stopWorkerKeepingMode();
+            DisplayRequest d;
+            d.parent = p->hWnd ? p->hWnd : parent_;
+            d.style = style_;
+            d.width = clip_->width();
+            d.height = clip_->height();
+            d.useGivenWindow = p->hWnd != nullptr;
+            display_ = makeDisplay(d);
+            if (mode_ == Mode::Playing)
+                startWorker();
+        }
+        if (flags & MCI_DGV_WINDOW_STATE) {
+            if (!display_)
+                return MCIERR_NO_WINDOW;
+            display_->show(static_cast<int>(p->nCmdShow));
+        }
+        return 0;
+    }
+
+    MCIERROR put(DWORD flags, MCI_DGV_RECT_PARMS* p) {
+        if (!p)
+            return MCIERR_MISSING_PARAMETER;
+        if ((flags & MCI_DGV_RECT) && (flags & MCI_DGV_PUT_DESTINATION))
+            dest_ = p->rc;
+        return 0;
+    }
+
+    MCIERROR where(DWORD flags, MCI_DGV_RECT_PARMS* p) {
+        if (!p)
+            return MCIERR_MISSING_PARAMETER;
+        if (flags & MCI_DGV_WHERE_SOURCE)
+            p->rc = RECT{0, 0, clip_->width(), clip_->height()};
+        else
+            p->rc = dest_;
+        return 0;
+    }
+
+    // Sound.
+    void openAudio() {
+        if (!acquireAudio())
+            return;
+        SDL_AudioSpec want{};
+        want.freq = clip_->audioRate();
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (!audio_) {
+            // The clip then plays without its sound, as on a machine without sound.
+            debug("media: no audio for the clip: %s", SDL_GetError());
+            releaseAudio();
+        }
+    }
+
+    void queueAudio(const std::int16_t* s, std::size_t frames) {
+        if (audio_ && !muted_ && mode_ == Mode::Playing)
+            SDL_QueueAudio(audio_, s, static_cast<Uint32>(frames * 2 * sizeof(std::int16_t)));
+    }
+
+    void setMuted(bool m) {
+        muted_ = m;
+        if (m && audio_)
+            SDL_ClearQueuedAudio(audio_);
+    }
+
+    // The worker.
+    void startWorker() {
+        if (worker_.joinable())
+            worker_.join(); // a play that ended by itself
+        stop_ = false;
+        if (audio_)
+            SDL_PauseAudioDevice(audio_, 0);
+        worker_ = std::thread([this] { playLoop(); });
+    }
+
+    void stopWorkerKeepingMode() {
+        if (worker_.joinable()) {
+            {
+                std::lock_guard lock(wakeM_);
+                stop_ = true;
+            }
+            wake_.notify_all();
+            worker_.join();
+        }
+        if (audio_) {
+            SDL_PauseAudioDevice(audio_, 1);
+            SDL_ClearQueuedAudio(audio_);
+        }
+    }
+
+    void stopWorker() { stopWorkerKeepingMode(); }
+
+    // Waits until the clock reaches `due`; false when told to stop first.
+    bool waitUntil(std::uint64_t due) {
+        std::unique_lock lock(wakeM_);
+        while (!stop_) {
+            if (rtl::tickMillis() >= due)
+                return true;
+            // The clock may be a test clock moved by another thread: poll it.
+            wake_.wait_for(lock, std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    void playLoop() {
+        const std::uint32_t first = pos_;
+        const std::uint64_t t0 = rtl::tickMillis();
+        VideoDisplay* out = fullScreen_ ? fullScreen_.get() : display_.get();
+        if (!hasPending_ || pending_.index != first) {
+            if (!positionClip(first)) {
+                endPlay(MCI_NOTIFY_FAILURE);
+                return;
+            }
+        }
+        for (;;) {
+            if (pos_ >= to_) {
+                endPlay(MCI_NOTIFY_SUCCESSFUL);
+                return;
+            }
+            if (!hasPending_) {
+                auto got = clip_->nextFrame(pending_);
+                if (!got) {
+                    debug("media: %s", got.error().c_str());
+                    clipNext_ = kUnknown;
+                    endPlay(MCI_NOTIFY_FAILURE);
+                    return;
+                }
+                if (!*got) {
+                    // The clip held fewer frames than its header said.
+                    clipNext_ = kUnknown;
+                    pos_ = to_.load();
+                    continue;
+                }
+                hasPending_ = true;
+                clipNext_ = pending_.index + 1;
+            }
+            std::uint32_t idx = pending_.index;
+            if (idx >= to_) {
+                pos_ = to_.load();
+                continue;
+            }
+            std::uint64_t due = t0 + clip_->frameToMs(idx > first ? idx - first : 0);
+            if (!waitUntil(due))
+                return; // stopped or paused: the frame stays pending
+            if (out)
+                out->present(frameOf(pending_));
+            hasPending_ = false;
+            pos_ = idx + 1;
+        }
+    }
+
+    // Worker thread: the play ended by itself.
+    void endPlay(WPARAM code) {
+        mode_ = Mode::Stopped;
+        notice_.fire(code, id());
+    }
+
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+
+    std::unique_ptr<VideoClip> clip_;
+    HWND parent_ = nullptr;
+    DWORD style_ = 0;
+    std::unique_ptr<VideoDisplay> display_;
+    std::unique_ptr<VideoDisplay> fullScreen_;
+    RECT dest_{};
+    DWORD timeFormat_ = MCI_FORMAT_FRAMES;
+    SDL_AudioDeviceID audio_ = 0;
+
+    // The clip's decoder state: touched by the worker while it runs, else by
+    // the program thread.
+    Picture pending_;
+    bool hasPending_ = false;
+    std::uint32_t clipNext_ = 0; // frame the clip gives next
+
+    std::atomic<Mode> mode_{Mode::Stopped};
+    std::atomic<std::uint32_t> pos_{0};
+    std::atomic<std::uint32_t> to_{0};
+    std::atomic<bool> muted_{false};
+    PendingNotice notice_;
+    std::thread worker_;
+    std::mutex wakeM_;
+    std::condition_variable wake_;
+    bool stop_ = false; // under wakeM_
+};
+
+} // namespace
+
+MCIERROR openVideoDevice(const OpenRequest& req, std::unique_ptr<MciDevice>& out) {
+    auto clip = VideoClip::open(req.linuxPath);
+    if (!clip) {
+        debug("media: %s", clip.error().c_str());
+        // A file that is missing is told apart from one that cannot be played.
+        FILE* f = std::fopen(req.linuxPath.c_str(), "rb");
+        if (!f)
+            return MCIERR_FILE_NOT_FOUND;
+        std::fclose(f);
+        return MCIERR_INVALID_FILE;
+    }
+    out = std::make_unique<VideoDevice>(std::move(clip.value()), req);
+    return 0;
+}
+
+} // namespace platform::media

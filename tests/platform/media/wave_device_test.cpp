@@ -1,0 +1,265 @@
+// The waveaudio device through mciSendCommand, on SDL's dummy audio driver
+// (and its disk driver where the samples sent to the device are checked).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "platform/media/mci.h"
+#include "tests/platform/media/standins.h"
+#include "tests/platform/media/wave_builder.h"
+
+using namespace media_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint32_t kRate = 22050;
+constexpr std::uint32_t kSamples = 3 * kRate; // 66150
+
+class WaveDevice : public ::testing::Test {
+public:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = makeTempDir();
+        ASSERT_FALSE(dir_.empty());
+        WaveSpec w;
+        w.rate = kRate;
+        path_ = dir_ + "/music.wav";
+        writeFile(path_, riff(fmtChunk(w) + chunk("data", patternPcm(kSamples))));
+        clearPosted();
+    }
+    void TearDown() override {
+        if (id_)
+            mciSendCommand(id_, MCI_CLOSE, MCI_WAIT, 0);
+        std::filesystem::remove_all(dir_);
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+
+    // The open, set and status sequence of the program's wave player.
+    MCIERROR open(const std::string& linuxPath) {
+        std::string dos = dosPath(linuxPath);
+        MCI_WAVE_OPEN_PARMS op;
+        op.lpstrElementName = dos.c_str();
+        op.dwBufferSeconds = 9;
+        MCIERROR err = mciSendCommand(0, MCI_OPEN, MCI_WAIT | MCI_OPEN_ELEMENT | MCI_WAVE_OPEN_BUFFER,
+                                      reinterpret_cast<DWORD_PTR>(&op));
+        if (err)
+            return err;
+        id_ = op.wDeviceID;
+        MCI_SET_PARMS sp;
+        sp.dwTimeFormat = MCI_FORMAT_SAMPLES;
+        return mciSendCommand(id_, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&sp));
+    }
+    DWORD status(DWORD item) {
+        MCI_STATUS_PARMS sp;
+        sp.dwItem = item;
+        EXPECT_EQ(mciSendCommand(id_, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&sp)), 0u);
+        return static_cast<DWORD>(sp.dwReturn);
+    }
+    MCIERROR seek(DWORD to) {
+        MCI_SEEK_PARMS sk;
+        sk.dwTo = to;
+        return mciSendCommand(id_, MCI_SEEK, MCI_WAIT | MCI_TO, reinterpret_cast<DWORD_PTR>(&sk));
+    }
+    MCIERROR play(HWND notify, DWORD extraFlags = 0, DWORD from = 0, DWORD to = 0) {
+        MCI_PLAY_PARMS pp;
+        pp.dwCallback = mciCallback(notify);
+        pp.dwFrom = from;
+        pp.dwTo = to;
+        return mciSendCommand(id_, MCI_PLAY, MCI_NOTIFY | extraFlags, reinterpret_cast<DWORD_PTR>(&pp));
+    }
+    MCIERROR close() {
+        MCIERROR e = mciSendCommand(id_, MCI_CLOSE, MCI_WAIT, 0);
+        id_ = 0;
+        return e;
+    }
+
+    std::string dir_, path_;
+    MCIDEVICEID id_ = 0;
+};
+
+// Samples the disk audio driver wrote, 16-bit mono.
+std::vector<std::int16_t> readRaw(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s(bytes.size() / 2);
+    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    return s;
+}
+
+// Checks that the non-silent part of what the device got is the file's
+// samples first..last-1, in order, nothing skipped or repeated.
+void expectPlayed(const std::vector<std::int16_t>& out, std::uint32_t first, std::uint32_t last) {
+    std::size_t i = 0;
+    while (i < out.size() && out[i] == 0)
+        ++i;
+    ASSERT_LT(i, out.size()) << "nothing was played";
+    for (std::uint32_t n = first; n < last; ++n, ++i) {
+        ASSERT_LT(i, out.size()) << "stream ends at sample " << n;
+        ASSERT_EQ(out[i], patternSample(n)) << "at sample " << n;
+    }
+    for (; i < out.size(); ++i)
+        ASSERT_EQ(out[i], 0) << "more than asked for";
+}
+
+} // namespace
+
+TEST_F(WaveDevice, OpensWithLengthAndPositionInSamples) {
+    ASSERT_EQ(open(path_), 0u);
+    EXPECT_NE(id_, 0u);
+    EXPECT_EQ(status(MCI_STATUS_LENGTH), kSamples);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), 0u);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    ASSERT_EQ(seek(33075), 0u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), 33075u);
+    EXPECT_EQ(seek(kSamples + 1), MCIERR_OUTOFRANGE);
+
+    MCI_SET_PARMS ms;
+    ms.dwTimeFormat = MCI_FORMAT_MILLISECONDS;
+    ASSERT_EQ(mciSendCommand(id_, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&ms)), 0u);
+    EXPECT_EQ(status(MCI_STATUS_LENGTH), 3000u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), 1500u);
+    ms.dwTimeFormat = MCI_FORMAT_FRAMES;
+    EXPECT_EQ(mciSendCommand(id_, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&ms)),
+              MCIERR_BAD_TIME_FORMAT);
+}
+
+TEST_F(WaveDevice, OpenFailsForUnknownExtensionAndUnreadableFiles) {
+    std::filesystem::create_directory(dir_ + "/folder.wav");
+    writeFile(dir_ + "/noise.wav", "RIFF but not really a wave file");
+    writeFile(dir_ + "/music.xyz", riff(fmtChunk({}) + chunk("data", "abcd")));
+    struct Case {
+        std::string path;
+        MCIERROR err;
+    } cases[] = {
+        {dir_ + "/music.xyz", MCIERR_EXTENSION_NOT_FOUND}, {dir_ + "/music", MCIERR_EXTENSION_NOT_FOUND},
+        {dir_ + "/missing.wav", MCIERR_FILE_NOT_FOUND},    {dir_ + "/folder.wav", MCIERR_FILE_NOT_FOUND},
+        {dir_ + "/noise.wav", MCIERR_INVALID_FILE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(open(c.path), c.err) << c.path;
+        EXPECT_EQ(id_, 0u);
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(WaveDevice, OpenFailsWithoutAnAudioDevice) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(open(path_), MCIERR_HARDWARE);
+    EXPECT_EQ(id_, 0u);
+}
+
+TEST_F(WaveDevice, NaturalEndPostsOneNoticeAndLeavesTheDeviceOpen) {
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(seek(kSamples - 2205), 0u); // the last 0.1 s
+    ASSERT_EQ(play(fakeWindow(7)), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    auto p = posted()[0];
+    EXPECT_EQ(p.hwnd, fakeWindow(7));
+    EXPECT_EQ(p.msg, static_cast<UINT>(MM_MCINOTIFY));
+    EXPECT_EQ(p.wParam, MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(p.lParam, static_cast<LPARAM>(id_));
+    EXPECT_EQ(status(MCI_STATUS_POSITION), kSamples);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(posted().size(), 1u);
+    // Played again from the start of a short range, it ends with a notice again.
+    ASSERT_EQ(play(fakeWindow(7), MCI_FROM | MCI_TO, 0, 1000), 0u);
+    EXPECT_EQ(waitForPosted(2, 5s), 2u);
+}
+
+TEST_F(WaveDevice, ProgramInterruptionsPostNoNotice) {
+    // Each interruption ends a play that would have finished within 0.1 s.
+    struct Case {
+        const char* what;
+        std::function<void(WaveDevice&)> interrupt;
+    } cases[] = {
+        {"stop", [](WaveDevice& t) { EXPECT_EQ(mciSendCommand(t.id_, MCI_STOP, MCI_WAIT, 0), 0u); }},
+        {"close", [](WaveDevice& t) { EXPECT_EQ(t.close(), 0u); }},
+        {"seek", [](WaveDevice& t) { EXPECT_EQ(t.seek(0), 0u); }},
+        {"pause", [](WaveDevice& t) { EXPECT_EQ(mciSendCommand(t.id_, MCI_PAUSE, MCI_WAIT, 0), 0u); }},
+    };
+    for (auto& c : cases) {
+        clearPosted();
+        ASSERT_EQ(open(path_), 0u) << c.what;
+        ASSERT_EQ(play(fakeWindow(3), MCI_FROM, kSamples - 2205), 0u);
+        c.interrupt(*this);
+        std::this_thread::sleep_for(400ms);
+        EXPECT_TRUE(posted().empty()) << c.what;
+        if (id_)
+            close();
+    }
+}
+
+TEST_F(WaveDevice, NewPlayReplacesTheNoticeOfThePlayItEnds) {
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(play(fakeWindow(1)), 0u); // would run 3 s
+    ASSERT_EQ(play(fakeWindow(2), MCI_FROM, kSamples - 2205), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    std::this_thread::sleep_for(300ms);
+    auto p = posted();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].hwnd, fakeWindow(2));
+}
+
+TEST_F(WaveDevice, PauseAndResumeKeepThePendingNotice) {
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(play(fakeWindow(5), MCI_FROM, kSamples - 4410), 0u);
+    ASSERT_EQ(mciSendCommand(id_, MCI_PAUSE, MCI_WAIT, 0), 0u);
+    DWORD at = status(MCI_STATUS_POSITION);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_PAUSE);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), at);
+    ASSERT_EQ(mciSendCommand(id_, MCI_RESUME, 0, 0), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    EXPECT_EQ(posted()[0].hwnd, fakeWindow(5));
+}
+
+// The program pauses its music by taking the position, stopping and closing;
+// it resumes by opening again and seeking there. The device must then be fed
+// from exactly that sample on.
+TEST_F(WaveDevice, ResumeByReopeningContinuesAtTheSameSample) {
+    std::string first = dir_ + "/first.raw", second = dir_ + "/second.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", first.c_str(), 1);
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(play(fakeWindow(9)), 0u);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(mciSendCommand(id_, MCI_STOP, MCI_WAIT, 0), 0u);
+    DWORD at = status(MCI_STATUS_POSITION);
+    EXPECT_GT(at, 0u);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), at) << "stop keeps the position";
+    ASSERT_EQ(close(), 0u);
+    expectPlayed(readRaw(first), 0, at);
+
+    setenv("SDL_DISKAUDIOFILE", second.c_str(), 1);
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(seek(at), 0u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), at);
+    ASSERT_EQ(play(fakeWindow(9), MCI_TO, 0, at + 4410), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    ASSERT_EQ(close(), 0u);
+    expectPlayed(readRaw(second), at, at + 4410);
+}
+
+TEST_F(WaveDevice, StaleIdsAndBadPlayRangesAreRefused) {
+    ASSERT_EQ(open(path_), 0u);
+    MCIDEVICEID old = id_;
+    EXPECT_EQ(play(fakeWindow(1), MCI_FROM | MCI_TO, 100, 50), MCIERR_OUTOFRANGE);
+    EXPECT_EQ(play(fakeWindow(1), MCI_TO, 0, kSamples + 1), MCIERR_OUTOFRANGE);
+    EXPECT_EQ(mciSendCommand(old, MCI_PLAY, MCI_NOTIFY, 0), MCIERR_MISSING_PARAMETER);
+    ASSERT_EQ(close(), 0u);
+    // A new device does not take the closed one's id.
+    ASSERT_EQ(open(path_), 0u);
+    EXPECT_NE(id_, old);
+    EXPECT_EQ(mciSendCommand(old, MCI_STOP, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID);
+    EXPECT_EQ(mciSendCommand(old, MCI_CLOSE, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID);
+    EXPECT_TRUE(posted().empty());
+}
