@@ -1,7 +1,8 @@
 #pragma once
 // Drives: the drive map (from the layer's settings), the current drive and
 // one current folder per drive, emulated in-process. Drive numbers count
-// from 0 = A, as getdisk/setdisk do.
+// from 0 = A, as getdisk/setdisk do. The state belongs to the program's
+// thread: the path and file functions read it unlocked.
 
 #include <cstdint>
 #include <optional>
