@@ -13,6 +13,7 @@ struct ClockState {
     std::time_t testSeconds = 0; // the test time as UTC fields, whole seconds
     std::uint64_t testSubMillis = 0;
     std::uint64_t testTicks = 0;
+    std::uint64_t realOffset = 0; // keeps the count from going back after a test run
 };
 
 ClockState& clock() {
@@ -65,7 +66,7 @@ LocalDateTime localNow() {
 std::uint64_t tickMillis() {
     ClockState& c = clock();
     std::lock_guard g(c.lock);
-    return c.test ? c.testTicks : realTicks();
+    return c.test ? c.testTicks : realTicks() + c.realOffset;
 }
 
 void useTestClock(const LocalDateTime& start) {
@@ -78,8 +79,8 @@ void useTestClock(const LocalDateTime& start) {
     tm.tm_sec = start.second;
     std::time_t secs = timegm(&tm); // normalises out-of-range fields
     ClockState& c = clock();
-    std::uint64_t ticks = realTicks();
     std::lock_guard g(c.lock);
+    std::uint64_t ticks = realTicks() + c.realOffset;
     // The tick count goes on from where it stands, so timers keep their order.
     if (!c.test)
         c.testTicks = ticks;
@@ -108,6 +109,11 @@ bool testClockActive() {
 void useRealClock() {
     ClockState& c = clock();
     std::lock_guard g(c.lock);
+    if (!c.test)
+        return;
+    std::uint64_t real = realTicks() + c.realOffset;
+    if (c.testTicks > real)
+        c.realOffset += c.testTicks - real;
     c.test = false;
 }
 

@@ -68,11 +68,11 @@ TEST_F(TestClock, StandsStillUntilAdvanced) {
 
 TEST_F(TestClock, RealClockRunsAndTicksNeverGoBack) {
     rtl::useTestClock({2000, 2, 29, 12, 0, 0, 2});
-    rtl::advanceTestClock(10);
+    rtl::advanceTestClock(3600 * 1000);
     std::uint64_t frozen = rtl::tickMillis();
     rtl::useRealClock();
     EXPECT_FALSE(rtl::testClockActive());
-    EXPECT_GE(rtl::tickMillis(), frozen - 10); // the test clock started from the real count
+    EXPECT_GE(rtl::tickMillis(), frozen); // an hour ahead of the real count, and it stays ahead
     rtl::advanceTestClock(1000);               // ignored on the real clock
     rtl::LocalDateTime now = rtl::localNow();
     EXPECT_GE(now.year, 2024);
