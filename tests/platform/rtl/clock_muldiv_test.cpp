@@ -73,7 +73,7 @@ TEST_F(TestClock, RealClockRunsAndTicksNeverGoBack) {
     rtl::useRealClock();
     EXPECT_FALSE(rtl::testClockActive());
     EXPECT_GE(rtl::tickMillis(), frozen); // an hour ahead of the real count, and it stays ahead
-    rtl::advanceTestClock(1000);               // ignored on the real clock
+    rtl::advanceTestClock(1000);          // ignored on the real clock
     rtl::LocalDateTime now = rtl::localNow();
     EXPECT_GE(now.year, 2024);
     EXPECT_GE(now.month, 1);
