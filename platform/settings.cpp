@@ -92,6 +92,8 @@ void apply(Settings& s, const std::string& key, const std::string& v) {
         s.printer = v;
     } else if (key == "sysdir") {
         s.systemFolder = v;
+    } else {
+        warning("settings: unknown key '%s'", key.c_str());
     }
 }
 

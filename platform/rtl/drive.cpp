@@ -52,7 +52,14 @@ void resetDrives() {
 void setDriveMap(const DriveMap& map) {
     DriveState& s = state();
     s.ready = true;
-    s.map = map;
+    s.map.clear();
+    for (const auto& [letter, root] : map) {
+        if (std::isalpha(static_cast<unsigned char>(letter)) && !root.empty() && root[0] == '/')
+            s.map[upper(letter)] = root;
+        else
+            warning("drive map: '%c' = '%s' skipped (want a letter and an absolute folder)", letter,
+                    root.c_str());
+    }
     s.folders.clear();
     if (s.map.empty())
         s.map['C'] = "/";

@@ -110,4 +110,12 @@ TEST_F(DriveTest, SystemFolderConfiguredOrMadeUnderXdgData) {
     unsetenv("KORV_SYSDIR");
 }
 
+TEST_F(DriveTest, MapGivenInProcessIsNormalised) {
+    rtl::setDriveMap({{'c', path("c")}, {'1', "/x"}, {'D', "relative"}});
+    EXPECT_EQ(rtl::driveMap(), (platform::DriveMap{{'C', path("c")}}));
+    EXPECT_EQ(rtl::driveRoot('c').value(), path("c"));
+    rtl::setDriveMap({});
+    EXPECT_EQ(rtl::driveMap(), (platform::DriveMap{{'C', "/"}}));
+}
+
 } // namespace
