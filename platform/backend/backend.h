@@ -1,0 +1,51 @@
+#pragma once
+// The boundary between the layer and what shows its pixels and gives its
+// input. Nothing above this boundary knows which backend runs: the window
+// system asks the current backend for the screen, for waiting and for
+// presenting, and backends feed input through platform/win/input.h.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::gdi {
+class Surface;
+}
+
+namespace platform::backend {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* name() const = 0;
+    // The screen all windows draw into.
+    virtual platform::gdi::Surface& screen() = 0;
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    virtual int bitsPerPixel() const = 0;
+    // Moves pending input of the outside world into the window system.
+    virtual void pollInput() = 0;
+    // Waits until input, a wake() or the timeout (milliseconds; -1: no limit).
+    virtual void waitForEvents(long long timeoutMs) = 0;
+    // From any thread: something was posted.
+    virtual void wake() = 0;
+    // The screen changed: show it.
+    virtual void present() = 0;
+    // The cursor to show (an HCURSOR value).
+    virtual void showCursor(std::uintptr_t cursor) = 0;
+};
+
+using Factory = std::function<std::unique_ptr<Backend>()>;
+// Backends make themselves known by name ("headless", "sdl").
+void registerFactory(const std::string& name, Factory f);
+
+// The running backend; on first use the one the settings name is started
+// (headless when none is named or the named one is unknown).
+Backend& current();
+bool started();
+// Replaces the running backend (tests; start-up with explicit choice).
+void install(std::unique_ptr<Backend> b);
+void shutdown();
+
+} // namespace platform::backend

@@ -1,0 +1,67 @@
+#include "platform/backend/headless/headless_backend.h"
+
+#include "platform/debug.h"
+#include "platform/gdi/device.h"
+#include "platform/rtl/clock.h"
+#include "platform/settings.h"
+#include "platform/win/input.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+
+#include <chrono>
+
+namespace platform::backend {
+
+HeadlessBackend::HeadlessBackend(int width, int height, int depth) : screen_(width, height, depth) {
+    platform::gdi::setScreenSurface(&screen_);
+    platform::win::setScreenSize(width, height);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    platform::gdi::setScreenSurface(nullptr);
+}
+
+void HeadlessBackend::waitForEvents(long long timeoutMs) {
+    if (idle_ && idle_())
+        return;
+    if (platform::rtl::testClockActive()) {
+        if (timeoutMs >= 0) {
+            platform::rtl::advanceTestClock(static_cast<std::uint64_t>(timeoutMs));
+            return;
+        }
+        // Only another thread could still post something: give it a moment.
+        std::unique_lock lock(m_);
+        if (!cv_.wait_for(lock, std::chrono::seconds(2), [&] { return woken_; })) {
+            platform::warning("headless: nothing left to wait for; ending the message loop");
+            lock.unlock();
+            PostQuitMessage(0);
+            return;
+        }
+        woken_ = false;
+        return;
+    }
+    std::unique_lock lock(m_);
+    auto ready = [&] { return woken_; };
+    if (timeoutMs < 0)
+        cv_.wait(lock, ready);
+    else
+        cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    woken_ = false;
+}
+
+void HeadlessBackend::wake() {
+    {
+        std::lock_guard lock(m_);
+        woken_ = true;
+    }
+    cv_.notify_all();
+}
+
+std::unique_ptr<Backend> makeHeadless() {
+    const auto& s = platform::settings();
+    const int depth = s.depth == 8 ? 8 : 32;
+    return std::make_unique<HeadlessBackend>(s.screenWidth > 0 ? s.screenWidth : 800,
+                                             s.screenHeight > 0 ? s.screenHeight : 600, depth);
+}
+
+} // namespace platform::backend

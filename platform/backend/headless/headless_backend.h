@@ -1,0 +1,51 @@
+#pragma once
+// The headless backend: the screen in memory, no outside input (tests inject
+// it through the driver), waits that understand the test clock.
+
+#include "platform/backend/backend.h"
+#include "platform/gdi/surface.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace platform::backend {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(int width, int height, int depth);
+    ~HeadlessBackend() override;
+
+    const char* name() const override { return "headless"; }
+    platform::gdi::Surface& screen() override { return screen_; }
+    int screenWidth() const override { return screen_.width(); }
+    int screenHeight() const override { return screen_.height(); }
+    int bitsPerPixel() const override { return screen_.depth(); }
+    void pollInput() override {}
+    // With the test clock, waiting for a timer moves the clock to it; with
+    // nothing to wait for, the idle handler runs, and without one the loop
+    // is told to quit (a test that waits for nothing would hang).
+    void waitForEvents(long long timeoutMs) override;
+    void wake() override;
+    void present() override { ++presents_; }
+    void showCursor(std::uintptr_t cursor) override { cursor_ = cursor; }
+
+    std::uintptr_t shownCursor() const { return cursor_; }
+    int presents() const { return presents_; }
+    // Called when a loop would wait; true when it did something.
+    void setIdleHandler(std::function<bool()> f) { idle_ = std::move(f); }
+
+private:
+    platform::gdi::Surface screen_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool woken_ = false;
+    std::uintptr_t cursor_ = 0;
+    int presents_ = 0;
+    std::function<bool()> idle_;
+};
+
+// Screen size and depth from the layer's settings.
+std::unique_ptr<Backend> makeHeadless();
+
+} // namespace platform::backend
