@@ -40,6 +40,8 @@ public:
     bool bad() const { return failed_; }
     bool operator!() const { return failed_; }
     void setFailed() { failed_ = true; }
+    // Back to the good state, for a caller that repositions after a failure.
+    void clear() { failed_ = dev_ == nullptr; }
 
     std::uint32_t getVersion() const { return version_; }
     bool longStrings() const { return version_ > 0x100; }
