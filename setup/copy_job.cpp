@@ -1,0 +1,216 @@
+#include "setup/copy_job.h"
+
+#include "platform/rtl/drive.h"
+#include "setup/folders.h"
+#include "setup/message_format.h"
+#include "setup/settings_file.h"
+
+namespace setup {
+
+namespace rtl = platform::rtl;
+
+namespace {
+
+constexpr std::size_t kMissingFile = 20;
+constexpr std::size_t kNoRoom = 21;
+constexpr std::size_t kReadError = 24;
+constexpr std::size_t kCannotOpen = 25;
+constexpr std::size_t kCannotMake = 26;
+constexpr std::size_t kSettingsFailed = 28;
+constexpr std::size_t kNoSystemFolder = 29;
+constexpr std::size_t kSettingsName = 8;
+constexpr std::size_t kLongestSystemFolder = 500;
+
+} // namespace
+
+CopyJob::CopyJob(SetupState& state, CopyView& view) : state_(state), view_(view), buffer_(kBlockSize) {}
+
+std::string CopyJob::destinationFolder() const {
+    return state_.destinationFolder.value_or(std::string());
+}
+
+CopyStep CopyJob::run(UINT command) {
+    switch (command) {
+    case CM_COPY_CHECK:
+        return check();
+    case CM_COPY_OPEN_NEXT:
+        return openNext();
+    case CM_COPY_BLOCK:
+        return copyBlock();
+    case CM_COPY_WRITE_SETTINGS:
+        return writeSettings();
+    default:
+        return {};
+    }
+}
+
+CopyStep CopyJob::error(std::size_t message, std::string_view path) {
+    const std::string* format = state_.list.message(message);
+    view_.showError(format != nullptr ? formatMessage(*format, {path}) : std::string(path));
+    return {0, 2};
+}
+
+CopyStep CopyJob::error(std::size_t message, std::uint64_t a, std::uint64_t b) {
+    const std::string* format = state_.list.message(message);
+    view_.showError(format != nullptr ? formatMessage(*format, {a, b})
+                                      : std::to_string(a) + " " + std::to_string(b));
+    return {0, 2};
+}
+
+void CopyJob::updateGauge() {
+    if (state_.totalBytes == 0) {
+        view_.setGauge(100);
+        return;
+    }
+    // Files that grew since the check must not push the gauge past its end.
+    const std::uint64_t percent =
+        state_.copiedBytes >= state_.totalBytes ? 100 : state_.copiedBytes * 100 / state_.totalBytes;
+    view_.setGauge(static_cast<int>(percent));
+}
+
+CopyStep CopyJob::check() {
+    state_.totalBytes = 0;
+    state_.copiedBytes = 0;
+    for (const auto* entries : {&state_.list.files(), &state_.list.systemFiles()}) {
+        for (const std::string& entry : *entries) {
+            const std::string path = state_.setupFolder + entry;
+            auto status =
+                staysInside(entry) ? rtl::fileStatus(path) : platform::fail("outside the setup folder");
+            if (!status) {
+                return error(kMissingFile, path);
+            }
+            state_.totalBytes += status->size;
+        }
+    }
+    const std::string destination = destinationFolder();
+    const char drive = destination.size() >= 2 && destination[1] == ':' ? destination[0]
+                       : state_.setupFolder.empty()                     ? rtl::currentDrive()
+                                                                        : state_.setupFolder[0];
+    // An unknown drive has no room.
+    auto free = rtl::freeSpace(drive);
+    const std::uint64_t freeBytes = free ? *free : 0;
+    if (freeBytes > state_.totalBytes) {
+        return {CM_COPY_OPEN_NEXT, 0};
+    }
+    return error(kNoRoom, state_.totalBytes, freeBytes);
+}
+
+CopyStep CopyJob::openNext() {
+    if (waiting_) {
+        return {CM_COPY_OPEN_NEXT, 0};
+    }
+    source_ = rtl::File();
+    destination_ = rtl::File();
+    sourcePath_.clear();
+    destinationPath_.clear();
+
+    if (!systemPhase_) {
+        const auto& files = state_.list.files();
+        if (state_.fileIndex < files.size()) {
+            const std::string& entry = files[state_.fileIndex];
+            const std::string path = state_.setupFolder + entry;
+            auto source = staysInside(entry) ? rtl::File::open(path, rtl::OpenMode::Read)
+                                             : platform::fail("outside the setup folder");
+            if (!source) {
+                return error(kCannotOpen, path);
+            }
+            source_ = std::move(*source);
+            sourcePath_ = path;
+            view_.showSource(path);
+            const std::string target = destinationFolder() + entry;
+            if (!makeFoldersOf(target)) {
+                return error(kCannotMake, target);
+            }
+            auto destination = rtl::File::open(target, rtl::OpenMode::Create);
+            if (!destination) {
+                return error(kCannotMake, target);
+            }
+            destination_ = std::move(*destination);
+            destinationPath_ = target;
+            view_.showDestination(target);
+            return {CM_COPY_BLOCK, 0};
+        }
+        systemPhase_ = true;
+        state_.fileIndex = 0;
+    }
+
+    const auto& systemFiles = state_.list.systemFiles();
+    if (state_.fileIndex >= systemFiles.size()) {
+        return {CM_COPY_WRITE_SETTINGS, 0};
+    }
+    const std::string& entry = systemFiles[state_.fileIndex];
+    const std::string path = state_.setupFolder + entry;
+    auto source = staysInside(entry) ? rtl::File::open(path, rtl::OpenMode::Read)
+                                     : platform::fail("outside the setup folder");
+    if (!source) {
+        return error(kCannotOpen, path);
+    }
+    source_ = std::move(*source);
+    sourcePath_ = path;
+    view_.showSource(path);
+    auto folder = rtl::systemFolder();
+    if (!folder || folder->size() > kLongestSystemFolder) {
+        return error(kNoSystemFolder, path);
+    }
+    std::string target = *folder;
+    if (target.empty() || target.back() != '\\') {
+        target.push_back('\\');
+    }
+    target += fileNameOf(entry);
+    view_.showDestination(target);
+    if (rtl::fileExists(target)) {
+        // An existing system file is never replaced; it counts as copied.
+        auto size = source_.length();
+        state_.copiedBytes += size ? *size : 0;
+        updateGauge();
+        ++state_.fileIndex;
+        return {CM_COPY_OPEN_NEXT, 0};
+    }
+    auto destination = rtl::File::open(target, rtl::OpenMode::Create);
+    if (!destination) {
+        return error(kCannotMake, target);
+    }
+    destination_ = std::move(*destination);
+    destinationPath_ = target;
+    return {CM_COPY_BLOCK, 0};
+}
+
+CopyStep CopyJob::copyBlock() {
+    if (waiting_) {
+        return {CM_COPY_BLOCK, 0};
+    }
+    if (!source_.isOpen() || !destination_.isOpen()) {
+        return {CM_COPY_OPEN_NEXT, 0};
+    }
+    auto n = source_.read(buffer_.data(), buffer_.size());
+    if (!n) {
+        return error(kReadError, sourcePath_);
+    }
+    if (*n == 0) {
+        source_ = rtl::File();
+        // A failed flush loses the file's end as surely as a failed write.
+        if (!destination_.close()) {
+            return error(kCannotMake, destinationPath_);
+        }
+        destination_ = rtl::File();
+        ++state_.fileIndex;
+        return {CM_COPY_OPEN_NEXT, 0};
+    }
+    // A short write (a full disk) must not pass for a copied file.
+    if (!destination_.write(buffer_.data(), *n)) {
+        return error(kCannotMake, destinationPath_);
+    }
+    state_.copiedBytes += *n;
+    updateGauge();
+    return {CM_COPY_BLOCK, 0};
+}
+
+CopyStep CopyJob::writeSettings() {
+    const std::string* name = state_.list.message(kSettingsName);
+    if (name == nullptr || !writeSettingsFile(destinationFolder(), *name, state_.setupFolder)) {
+        view_.showError(state_.list.text(kSettingsFailed));
+    }
+    return {0, 1};
+}
+
+} // namespace setup

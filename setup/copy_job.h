@@ -1,0 +1,75 @@
+#pragma once
+// The copy dialog's work, one step per command: check the listed files and
+// the free space, copy each listed file and then each system file block by
+// block, and write the settings file. The dialog posts the returned command to
+// itself on its next timer tick and ends with the returned result.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/file.h"
+#include "platform/types.h"
+#include "setup/setup_state.h"
+
+namespace setup {
+
+enum : UINT {
+    CM_COPY_CHECK = 24000,
+    CM_COPY_OPEN_NEXT = 24001,
+    CM_COPY_BLOCK = 24002,
+    CM_COPY_WRITE_SETTINGS = 24003,
+};
+
+// The copy dialog's controls, as the steps use them.
+class CopyView {
+public:
+    virtual ~CopyView() = default;
+    virtual void showSource(const std::string& path) = 0;      // edit 101
+    virtual void showDestination(const std::string& path) = 0; // edit 102
+    virtual void setGauge(int percent) = 0;
+    // A box over the dialog with caption message 14 and the stop icon.
+    virtual void showError(const std::string& text) = 0;
+};
+
+struct CopyStep {
+    UINT next = 0;  // command to post next; 0 = none
+    int result = 0; // when not 0, end the dialog with it: 1 done, 2 failed
+};
+
+class CopyJob {
+public:
+    static constexpr std::size_t kBlockSize = 64000;
+
+    // Both are borrowed for the job's life.
+    CopyJob(SetupState& state, CopyView& view);
+
+    // Runs one command; unknown commands change nothing.
+    CopyStep run(UINT command);
+
+    // While the cancel question is open, opening and copying wait.
+    void setWaiting(bool on) { waiting_ = on; }
+    bool waiting() const { return waiting_; }
+
+private:
+    CopyStep check();
+    CopyStep openNext();
+    CopyStep copyBlock();
+    CopyStep writeSettings();
+    CopyStep error(std::size_t message, std::string_view path);
+    CopyStep error(std::size_t message, std::uint64_t a, std::uint64_t b);
+    void updateGauge();
+    std::string destinationFolder() const;
+
+    SetupState& state_;
+    CopyView& view_;
+    platform::rtl::File source_;
+    platform::rtl::File destination_;
+    std::vector<char> buffer_;
+    std::string sourcePath_;
+    std::string destinationPath_;
+    bool systemPhase_ = false;
+    bool waiting_ = false;
+};
+
+} // namespace setup

@@ -1,0 +1,59 @@
+#include "setup/program_group.h"
+
+#include "setup/message_format.h"
+#include "setup/progman.h"
+
+namespace setup {
+
+namespace {
+
+constexpr DWORD kTimeout = 10000;
+constexpr DWORD kExitTimeout = 1000;
+constexpr std::size_t kGroupName = 0;
+constexpr std::size_t kGroupFailed = 22;
+
+struct ItemMessages {
+    std::size_t title, program;
+};
+constexpr ItemMessages kItems[] = {{2, 3}, {4, 5}, {6, 7}};
+
+} // namespace
+
+bool makeProgramGroup(const SetupState& state, GroupView& view, SecondWait& wait) {
+    const InstallList& list = state.list;
+    const std::string& group = list.text(kGroupName);
+    view.setBusy(true);
+    ProgmanConversation conversation;
+    // The shell's transactions are answered with nothing.
+    if (!conversation.open(
+            [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) -> HDDEDATA { return nullptr; })) {
+        view.setBusy(false);
+        const std::string* format = list.message(kGroupFailed);
+        view.showError(format != nullptr ? formatMessage(*format, {std::string_view(group)}) : group);
+        return false;
+    }
+    conversation.execute(createGroupCommand(group), kTimeout);
+    wait();
+    const std::string contents = conversation.request(group, kTimeout);
+    const std::string folder = state.destinationFolder.value_or(std::string());
+    for (const ItemMessages& item : kItems) {
+        const std::string* title = list.message(item.title);
+        const std::string* program = list.message(item.program);
+        if (title == nullptr || program == nullptr) {
+            continue; // a shorter list names fewer items
+        }
+        if (groupHoldsItem(contents, *title)) {
+            conversation.execute(replaceItemCommand(*title), kTimeout);
+        }
+        wait();
+        conversation.execute(addItemCommand(folder, *program, *title), kTimeout);
+    }
+    wait();
+    conversation.execute(kExitProgman, kExitTimeout);
+    conversation.close();
+    wait();
+    view.setBusy(false);
+    return true;
+}
+
+} // namespace setup

@@ -1,0 +1,119 @@
+#include "setup/removal_job.h"
+
+#include "platform/rtl/file.h"
+#include "setup/folders.h"
+#include "setup/setup_state.h"
+
+namespace setup {
+
+namespace rtl = platform::rtl;
+
+namespace {
+
+constexpr std::size_t kGroupName = 0;
+constexpr std::size_t kItemTitles[] = {2, 4, 6};
+constexpr std::size_t kFolderA = 9;
+constexpr std::size_t kFolderB = 10;
+constexpr std::size_t kRemovingItem = 18;
+constexpr std::size_t kDeletingFile = 19;
+constexpr DWORD kShowTimeout = 10000;
+constexpr DWORD kTimeout = 1000;
+constexpr unsigned kShowNormal = 1;
+
+} // namespace
+
+RemovalJob::RemovalJob(const InstallList& list, std::string baseFolder, RemovalKind kind, RemovalView& view,
+                       SecondWait& wait)
+    : list_(list), base_(std::move(baseFolder)), kind_(kind), view_(view), wait_(wait) {}
+
+UINT RemovalJob::run(UINT command) {
+    switch (command) {
+    case CM_DELETE_NEXT:
+        return deleteNext();
+    case CM_DELETE_PROGMAN:
+        return removeProgramManagerEntries();
+    case CM_DELETE_DONE:
+        done_ = true;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+UINT RemovalJob::deleteNext() {
+    const auto& files = list_.files();
+    if (fileIndex_ < files.size()) {
+        const std::string& entry = files[fileIndex_++];
+        const std::string path = base_ + entry;
+        if (const std::string* status = list_.message(kDeletingFile)) {
+            view_.showStatus(*status);
+        }
+        view_.showPath(path);
+        // Never outside the base folder, whatever the list says.
+        if (staysInside(entry) && (kind_ == RemovalKind::Uninst || rtl::isFile(path))) {
+            (void)rtl::removeFile(path); // a file that cannot go stays
+        }
+        return CM_DELETE_NEXT;
+    }
+    removeFolders();
+    fileIndex_ = 0;
+    return CM_DELETE_PROGMAN;
+}
+
+void RemovalJob::removeFolders() {
+    std::vector<std::string> folders;
+    if (const std::string* a = list_.message(kFolderA)) {
+        folders.push_back(*a);
+    }
+    if (kind_ == RemovalKind::Uninst) {
+        folders.emplace_back("data\\sound");
+    }
+    if (const std::string* b = list_.message(kFolderB)) {
+        folders.push_back(*b);
+    }
+    for (const std::string& folder : folders) {
+        const std::string path = base_ + folder;
+        if (staysInside(folder) && rtl::isFolder(path)) {
+            (void)rtl::removeFolder(path); // stays while it holds files
+        }
+    }
+    removeFolderAndEmptyParents(base_);
+}
+
+UINT RemovalJob::removeProgramManagerEntries() {
+    view_.setBusy(true);
+    const std::string& group = list_.text(kGroupName);
+    // The shell may end the conversation itself; then there is nothing to close.
+    ddeFailed_ =
+        !conversation_.open([this](UINT type, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) -> HDDEDATA {
+            if (type == XTYP_DISCONNECT) {
+                conversation_.forgetConversation();
+            }
+            return nullptr;
+        });
+    if (!ddeFailed_) {
+        wait_();
+        conversation_.execute(showGroupCommand(group, kShowNormal), kShowTimeout);
+        for (std::size_t n : kItemTitles) {
+            const std::string& title = list_.text(n);
+            if (const std::string* status = list_.message(kRemovingItem)) {
+                view_.showStatus(*status);
+            }
+            view_.showPath(title);
+            wait_();
+            conversation_.execute(deleteItemCommand(title), kTimeout);
+        }
+        const std::string contents = conversation_.request(group, kTimeout);
+        if (groupIsEmpty(contents)) {
+            wait_();
+            conversation_.execute(deleteGroupCommand(group), kTimeout);
+        }
+        conversation_.execute(kExitProgman, kTimeout);
+    }
+    conversation_.close();
+    view_.setBusy(false);
+    fileIndex_ = 0;
+    return CM_DELETE_DONE;
+}
+
+} // namespace setup

@@ -1,0 +1,32 @@
+#include "setup/settings_file.h"
+
+#include "platform/rtl/file.h"
+
+namespace setup {
+
+std::string settingsFileText(std::string_view dataFolder) {
+    if (!dataFolder.empty() && dataFolder.back() == '\\') {
+        dataFolder.remove_suffix(1);
+    }
+    return "CdPath = " + std::string(dataFolder) + "\r\n";
+}
+
+platform::Result<void> writeSettingsFile(std::string_view folder, std::string_view fileName,
+                                         std::string_view dataFolder) {
+    if (fileName.empty() || fileName.find_first_of("\\/:") != std::string_view::npos || fileName == "." ||
+        fileName == "..") {
+        return platform::fail("not a plain file name: " + std::string(fileName));
+    }
+    auto file = platform::rtl::File::open(std::string(folder) + std::string(fileName),
+                                          platform::rtl::OpenMode::Create);
+    if (!file) {
+        return platform::fail(file.error());
+    }
+    const std::string text = settingsFileText(dataFolder);
+    if (auto r = file->write(text.data(), text.size()); !r) {
+        return r;
+    }
+    return file->close();
+}
+
+} // namespace setup

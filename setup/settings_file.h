@@ -1,0 +1,20 @@
+#pragma once
+// The settings file the main program reads at start-up: one line,
+// "CdPath = " + the data folder without its trailing backslash + CR LF.
+
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace setup {
+
+std::string settingsFileText(std::string_view dataFolder);
+
+// Writes the settings file `fileName` into `folder` (a new file, or an old one
+// cut to nothing). The name must be a plain file name: one from the install
+// list cannot place the file elsewhere.
+platform::Result<void> writeSettingsFile(std::string_view folder, std::string_view fileName,
+                                         std::string_view dataFolder);
+
+} // namespace setup

@@ -1,0 +1,47 @@
+#pragma once
+// What the setup programs keep for the whole run: the folders and the install
+// list, and the copy totals. Folders are DOS paths, upper case, with a
+// trailing backslash.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "setup/install_list.h"
+
+namespace setup {
+
+struct SetupState {
+    std::string setupFolder;                      // the running program's folder
+    std::optional<std::string> destinationFolder; // chosen in the folder dialog
+    InstallList list;
+    // Copy progress. 64 bits: a product and a disk may exceed 4 GB.
+    std::uint64_t totalBytes = 0;
+    std::uint64_t copiedBytes = 0;
+    std::size_t fileIndex = 0;
+};
+
+// Letters a-z upper-cased; other bytes, accented letters included, stay.
+std::string upperAscii(std::string_view text);
+
+// The folder of a program path up to its last backslash, when that backslash
+// is not the first byte; upper case. "E:\SETUP\INSTALL.EXE" gives "E:\SETUP\".
+std::optional<std::string> setupFolderOf(std::string_view programPath);
+
+// The install list beside a program: its folder + "data\install.lst".
+std::string installListPath(std::string_view folder);
+
+// The destination folder typed in the folder dialog: upper case with a
+// trailing backslash; none when the field is empty.
+std::optional<std::string> destinationFromField(std::string_view field);
+
+// An install-list path that stays inside the folder it is appended to: not
+// empty, no drive, no leading backslash and no ".." part. Others are refused,
+// so that a list cannot copy over or delete files elsewhere.
+bool staysInside(std::string_view relativePath);
+
+// The file name of a path: the part after its last backslash or colon.
+std::string_view fileNameOf(std::string_view path);
+
+} // namespace setup
