@@ -1,5 +1,6 @@
 #include "screenlib/register.h"
 
+#include "screenlib/base/base_register.h"
 #include "screenlib/base/resindex.h"
 
 void registerScreenLibClasses() {
@@ -9,6 +10,7 @@ void registerScreenLibClasses() {
     done = true;
     // Each stored class of the library adds its registration here.
     registerResourceIndexClasses();
+    registerObjectBaseClasses();
 }
 
 namespace {

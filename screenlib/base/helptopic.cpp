@@ -1,0 +1,172 @@
+#include "screenlib/base/helptopic.h"
+
+#include "screenlib/base/owned_read.h"
+
+#include <algorithm>
+
+namespace {
+std::string readText(ipstream& is) {
+    TResId id;
+    is >> id;
+    return id.GetString() ? std::string(id.GetString()) : std::string();
+}
+void writeText(opstream& os, const std::string& s) { os << (s.empty() ? TResId() : TResId(s)); }
+} // namespace
+
+HelpTopic::~HelpTopic() { delParagraphs(); }
+
+int HelpTopic::paragraphCount() const {
+    int n = 0;
+    for (const Paragraph* p = firstPar_; p; p = p->next)
+        ++n;
+    return n;
+}
+
+void HelpTopic::setStyleTable(std::unique_ptr<StyleTable> t) {
+    ownStyle_ = std::move(t);
+    styleTable_ = ownStyle_.get();
+}
+
+void HelpTopic::setFontTable(std::unique_ptr<ListFontDef> t) {
+    ownFonts_ = std::move(t);
+    fontTable_ = ownFonts_.get();
+    if (lines_ && fontTable_)
+        lines_->setFontTable(fontTable_);
+}
+
+void HelpTopic::setColorTable(std::unique_ptr<ColorTable> t) {
+    colorTable_ = std::move(t);
+    if (lines_ && colorTable_)
+        lines_->setColorTable(colorTable_.get());
+}
+
+void HelpTopic::setLines(std::unique_ptr<TMyStringList> l) {
+    lines_ = std::move(l);
+    linkLines();
+}
+
+void HelpTopic::linkLines() {
+    if (!lines_)
+        return;
+    lines_->setImageList(imageList_.get());
+    lines_->setColorTable(colorTable_.get());
+    lines_->setFontTable(fontTable_);
+    lines_->setTabs(tabs_.get());
+}
+
+void HelpTopic::joinMaster(const HelpTopic& m) {
+    if (&m == this)
+        return;
+    styleTable_ = m.styleTable_;
+    fontTable_ = m.fontTable_;
+    if (m.colorTable_ && m.colorTable_->count() > 0) {
+        auto copy = std::make_unique<ColorTable>();
+        copy->loadColor(*m.colorTable_);
+        colorTable_ = std::move(copy);
+    }
+    linkLines();
+    // The lines now point at the shared tables, so the record's own can go.
+    ownStyle_.reset();
+    ownFonts_.reset();
+}
+
+void HelpTopic::clearTables() {
+    styleTable_ = nullptr;
+    fontTable_ = nullptr;
+    if (lines_)
+        for (int i = 0; i < lines_->count(); ++i) {
+            lines_->getString(i)->colorTable = nullptr;
+            lines_->getString(i)->fontTable = nullptr;
+        }
+    ownStyle_.reset();
+    ownFonts_.reset();
+    colorTable_.reset();
+}
+
+void HelpTopic::delParagraphs() {
+    // Iteratively: a long chain must not recurse.
+    while (firstPar_) {
+        Paragraph* next = firstPar_->next;
+        delete firstPar_;
+        firstPar_ = next;
+    }
+}
+
+void HelpTopic::addParagraph(Paragraph* p) {
+    if (!p)
+        return;
+    p->next = nullptr;
+    if (!firstPar_) {
+        firstPar_ = p;
+        return;
+    }
+    Paragraph* last = firstPar_;
+    while (last->next)
+        last = last->next;
+    last->next = p;
+}
+
+int HelpTopic::addCrossRef(const char* name, int number) {
+    if (!refTable_)
+        refTable_ = std::make_unique<RefTable>();
+    return refTable_->addRef(new CrossRef(name ? name : "", number));
+}
+
+int HelpTopic::addImage(const char* fileName) {
+    if (!imageList_)
+        imageList_ = std::make_unique<TextImageList>();
+    return imageList_->addImage(fileName);
+}
+
+int HelpTopic::addImage(std::unique_ptr<PackedDib> dib) {
+    if (!imageList_)
+        imageList_ = std::make_unique<TextImageList>();
+    return imageList_->addImage(std::move(dib));
+}
+
+void HelpTopic::Read(ipstream& is, std::uint32_t) {
+    delParagraphs();
+    firstText = readText(is);
+    secondText = readText(is);
+    setStyleTable(readOwned<StyleTable>(is));
+    colorTable_ = readOwned<ColorTable>(is);
+    imageList_ = readOwned<TextImageList>(is);
+    setFontTable(readOwned<ListFontDef>(is));
+    refTable_ = readOwned<RefTable>(is);
+    tabs_ = readOwned<tabStops>(is);
+    lines_ = readOwned<TMyStringList>(is);
+    header_ = readOwned<Paragraph>(is);
+    headerLine_.reset();
+    const auto n = static_cast<std::uint16_t>(is.readWord32());
+    if (countFits(is, n)) {
+        Paragraph* last = nullptr;
+        for (std::uint16_t i = 0; i < n && is.good(); ++i) {
+            auto p = readOwned<Paragraph>(is);
+            if (!p)
+                continue; // null pointers are skipped
+            Paragraph* raw = p.release();
+            raw->next = nullptr;
+            (last ? last->next : firstPar_) = raw;
+            last = raw;
+        }
+    }
+    linkLines();
+}
+
+void HelpTopic::Write(opstream& os) const {
+    writeText(os, firstText);
+    writeText(os, secondText);
+    os.writeObjectPointer(styleTable_);
+    os.writeObjectPointer(colorTable_.get());
+    os.writeObjectPointer(imageList_.get());
+    os.writeObjectPointer(fontTable_);
+    os.writeObjectPointer(refTable_.get());
+    os.writeObjectPointer(tabs_.get());
+    os.writeObjectPointer(lines_.get());
+    os.writeObjectPointer(header_.get());
+    const int n = std::min(paragraphCount(), 0x7FFF);
+    writeShort32(os, static_cast<std::int16_t>(n));
+    int i = 0;
+    for (const Paragraph* p = firstPar_; p && i < n; p = p->next, ++i)
+        os.writeObjectPointer(p);
+}

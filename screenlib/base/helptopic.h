@@ -1,0 +1,88 @@
+#pragma once
+// A rich-text topic: paragraphs with inline codes and the tables the codes
+// refer to. The style and font tables of an ordinary topic are borrowed from
+// the master topic "AAAAAA", which owns them; its colour table is its own
+// copy, so a text window may change colours without touching the master.
+
+#include "screenlib/base/mystring.h"
+#include "screenlib/base/texttables.h"
+#include "screenlib/base/topicparts.h"
+
+#include <memory>
+#include <string>
+
+class HelpTopic : public TStreamableBase {
+public:
+    static constexpr const char* kClassName = "HelpTopic";
+    static constexpr const char* kMasterKey = "AAAAAA";
+    static TStreamableBase* build() { return new HelpTopic; }
+
+    HelpTopic() = default;
+    ~HelpTopic() override;
+    HelpTopic(const HelpTopic&) = delete;
+    HelpTopic& operator=(const HelpTopic&) = delete;
+
+    std::string firstText, secondText; // stored, not interpreted
+
+    // Tables. A table may be null.
+    StyleTable* styleTable() const { return styleTable_; }
+    ListFontDef* fontTable() const { return fontTable_; }
+    ColorTable* colorTable() const { return colorTable_.get(); }
+    RefTable* refTable() const { return refTable_.get(); }
+    TextImageList* imageList() const { return imageList_.get(); }
+    tabStops* tabs() const { return tabs_.get(); }
+    TMyStringList* lines() const { return lines_.get(); }
+    Paragraph* header() const { return header_.get(); }
+    Paragraph* firstPar() const { return firstPar_; }
+    int paragraphCount() const;
+
+    // Owned tables (a master's, or a topic's own before it is joined).
+    void setStyleTable(std::unique_ptr<StyleTable> t);
+    void setFontTable(std::unique_ptr<ListFontDef> t);
+    void setColorTable(std::unique_ptr<ColorTable> t);
+    void setTabs(std::unique_ptr<tabStops> t) { tabs_ = std::move(t); }
+    void setLines(std::unique_ptr<TMyStringList> l);
+    void setHeader(std::unique_ptr<Paragraph> p) { header_ = std::move(p); }
+
+    bool isMaster() const { return master_; }
+    void setMaster(bool m) { master_ = m; }
+    // Borrows the master's style and font tables and takes a copy of its
+    // colour table when that holds entries; the topic's own are dropped.
+    // The master must outlive the topic.
+    void joinMaster(const HelpTopic& master);
+    // Drops the style, colour and font tables (a topic stored without them).
+    void clearTables();
+
+    void delParagraphs();
+    // Appends at the end of the chain (owned); its next is cleared.
+    void addParagraph(Paragraph* p);
+    // Appends a cross-reference; returns the new count, the number that
+    // hot-spot codes use.
+    int addCrossRef(const char* name, int number);
+    // Reads a bitmap file into the picture list; its index, or -1.
+    int addImage(const char* fileName);
+    int addImage(std::unique_ptr<PackedDib> dib);
+
+    const char* streamableName() const override { return kClassName; }
+    void Read(ipstream& is, std::uint32_t version) override;
+    void Write(opstream& os) const override;
+
+private:
+    void linkLines();
+
+    std::unique_ptr<StyleTable> ownStyle_;
+    std::unique_ptr<ListFontDef> ownFonts_;
+    StyleTable* styleTable_ = nullptr; // ownStyle_ or the master's
+    ListFontDef* fontTable_ = nullptr; // ownFonts_ or the master's
+    std::unique_ptr<ColorTable> colorTable_;
+    std::unique_ptr<RefTable> refTable_;
+    Paragraph* firstPar_ = nullptr; // owned chain
+    std::unique_ptr<tabStops> tabs_;
+    std::unique_ptr<TMyStringList> lines_;
+    std::unique_ptr<TextImageList> imageList_;
+    std::unique_ptr<Paragraph> header_;
+    std::unique_ptr<TMyString> headerLine_;
+    bool master_ = false;
+    // The layout's working state (running style, hot spots, buttons) comes
+    // with the layout.
+};

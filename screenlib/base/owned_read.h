@@ -1,0 +1,68 @@
+#pragma once
+// Reading owned members through object pointers. A container of this library
+// owns what it holds, so a member must come from a record of its own: a
+// back-reference (which would share the object) or a record of another class
+// fails the stream, and the member counts as missing.
+
+#include "platform/bids/objstrm.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A new T built from a record, or null (a null pointer, or a failure that has
+// put the stream into the failed state).
+template <class T> std::unique_ptr<T> readOwned(ipstream& is) {
+    bool isNew = false;
+    TStreamableBase* p = is.readObjectPointer(&isNew);
+    if (!p)
+        return nullptr;
+    if (!isNew) {
+        is.setFailed();
+        return nullptr;
+    }
+    T* t = dynamic_cast<T*>(p);
+    if (!t) {
+        delete p;
+        is.setFailed();
+        return nullptr;
+    }
+    return std::unique_ptr<T>(t);
+}
+
+// A count of object pointers is refused when the bytes left cannot hold even
+// their tag bytes.
+inline bool countFits(ipstream& is, std::uint64_t count, std::uint64_t bytesEach = 1) {
+    if (!is.good() || count * bytesEach > is.remaining()) {
+        is.setFailed();
+        return false;
+    }
+    return true;
+}
+
+// A u32 count (a 16-bit count, sign-extended) and that many object pointers
+// into an owning vector; null entries are skipped. On a failure the vector
+// keeps what was read before it.
+template <class T> void readOwnedItems(ipstream& is, std::vector<std::unique_ptr<T>>& items) {
+    items.clear();
+    const std::uint16_t n = static_cast<std::uint16_t>(is.readWord32());
+    if (!countFits(is, n))
+        return;
+    for (std::uint16_t i = 0; i < n && is.good(); ++i)
+        if (auto t = readOwned<T>(is))
+            items.push_back(std::move(t));
+}
+
+template <class T> void writeOwnedItems(opstream& os, const std::vector<std::unique_ptr<T>>& items) {
+    const auto n = static_cast<std::uint16_t>(items.size());
+    os.writeWord32(static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(n))));
+    for (std::uint16_t i = 0; i < n; ++i)
+        os.writeObjectPointer(items[i].get());
+}
+
+// A 16-bit value stored as a 32-bit word: sign-extended on writing, the low
+// 16 bits kept on reading.
+inline std::int16_t readShort32(ipstream& is) { return static_cast<std::int16_t>(is.readWord32()); }
+inline void writeShort32(opstream& os, std::int16_t v) {
+    os.writeWord32(static_cast<std::uint32_t>(static_cast<std::int32_t>(v)));
+}
