@@ -1,6 +1,7 @@
 // Chart casts through the entry points, a prediction day, and Swiss Ephemeris
 // computing the same bodies and Placidus houses for comparison.
 #include "chartlib/engine/chart.h"
+#include "chartlib/engine/chart_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,24 @@ void BM_Cast(benchmark::State& state) {
     freeAspectGrid();
 }
 BENCHMARK(BM_Cast);
+
+// The two halves of calcChart: the cast itself and the aspect grid of 40 x 40 cells.
+void BM_CastOnly(benchmark::State& state) {
+    chart::ChartEngine e;
+    e.setInput(1965, 6, 1, 14.35, 1, 0, -13.24, 52.31);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.castChart(1));
+}
+BENCHMARK(BM_CastOnly);
+
+void BM_AspectGridOnly(benchmark::State& state) {
+    chart::ChartEngine e;
+    e.setInput(1965, 6, 1, 14.35, 1, 0, -13.24, 52.31);
+    e.castChart(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.buildAspectGrid(0));
+}
+BENCHMARK(BM_AspectGridOnly);
 
 // One natal chart, then a transit chart for every hour of the day shown.
 void BM_PredictionDay(benchmark::State& state) {

@@ -68,11 +68,26 @@ static double orbAddOf(short object) {
     return object >= 0 && object <= 40 ? kObjectOrbAdd[object] : 0.0;
 }
 
+namespace {
+// The orb of a pair for one aspect: the aspect's orb, limited by each object's
+// largest orb, widened by each object's addition.
+struct PairOrb {
+    double limitA, limitB, addA, addB;
+    PairOrb(short a, short b)
+        : limitA(maxOrbOf(a)), limitB(maxOrbOf(b)), addA(orbAddOf(a)), addB(orbAddOf(b)) {}
+    double operator()(short aspect) const {
+        double o = kChartAspectOrb[aspect];
+        if (limitA < o)
+            o = limitA;
+        if (limitB < o)
+            o = limitB;
+        return o + addA + addB;
+    }
+};
+} // namespace
+
 double gridAspectOrb(short a, short b, short aspect) {
-    double o = kChartAspectOrb[aspect];
-    o = std::fmin(o, maxOrbOf(a));
-    o = std::fmin(o, maxOrbOf(b));
-    return o + orbAddOf(a) + orbAddOf(b);
+    return PairOrb(a, b)(aspect);
 }
 
 // The restricted rules would apply only with aspectRestrict, which is never set.
@@ -83,12 +98,13 @@ short aspectAllowed(short a, short aspect, short b) {
 void ChartEngine::findAspect(short row, short column) {
     grid.setCell(row, column, 0, 0);
     double d = angularDistance(state.objectLon[row], state.objectLon[column]);
+    const PairOrb orb(row, column);
     // Downwards, so the lowest-numbered matching aspect is kept.
     for (short k = kSettings.aspectCount; k >= 1; --k) {
-        if (aspectAllowed(row, k, column) &&
-            std::fabs(d - kChartAspectAngle[k]) < gridAspectOrb(row, column, k))
+        double deviation = d - kChartAspectAngle[k];
+        if (std::fabs(deviation) < orb(k) && aspectAllowed(row, k, column))
             grid.setCell(row, column, static_cast<std::uint8_t>(k),
-                         static_cast<std::int16_t>((d - kChartAspectAngle[k]) * 60.0));
+                         static_cast<std::int16_t>(deviation * 60.0));
     }
 }
 

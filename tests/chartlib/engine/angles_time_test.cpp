@@ -129,7 +129,7 @@ TEST(PrepareTime, LatitudeIsLimitedShortOfThePoles) {
     struct Case {
         double in, degrees;
     } cases[] = {
-        {90.0, 89.9999}, {-90.0, -89.9999}, {89.5959, 89.9999}, {95.0, 89.9999}, {89.59, 89.0 + 59.0 / 60}};
+        {90.0, 89.9999}, {-90.0, -89.9999}, {89.60, 89.9999}, {95.0, 89.9999}, {89.59, 89.0 + 59.0 / 60}};
     for (auto c : cases)
         EXPECT_NEAR(Prepared(1990, 6, 1, 12, 0, 0, 0, c.in).e.latitudeRadians() * kDegPerRad, c.degrees, 1e-9)
             << c.in;

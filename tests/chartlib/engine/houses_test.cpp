@@ -55,8 +55,9 @@ TEST(Houses, PlacidusCuspsRunInOrderAndOpposite) {
                 double gap = forward(cusp[i], cusp[i % 12 + 1]);
                 EXPECT_GT(gap, 0.0) << latitude << " " << time << " cusp " << i;
                 total += gap;
-                if (i <= 6)
+                if (i <= 6) {
                     EXPECT_NEAR(forward(cusp[i], cusp[i + 6]), 180.0, 1e-9);
+                }
             }
             EXPECT_NEAR(total, 360.0, 1e-9) << latitude << " " << time;
         }
@@ -127,7 +128,14 @@ TEST(Houses, EveryObjectGetsAHouse) {
 
 // The other systems are never chosen by the program, but stay selectable.
 TEST(Houses, OtherSystemsGiveTwelveCusps) {
-    ChartEngine e = castAt(45.0, 10.0, 7.0);
+    // The house functions run inside a cast, on the converted input.
+    ChartEngine e;
+    e.setInput(1975, 6, 15, 7.0, 0, 0, 10.0, 45.0);
+    e.prepareTime(1);
+    double vertex;
+    e.computeSiderealTime(&vertex);
+    e.state.mc = e.computeMidheaven();
+    e.state.asc = e.computeAscendant();
     for (short system = 1; system <= 12; ++system) {
         e.computeHouses(system);
         for (int i = 1; i <= 12; ++i) {

@@ -1,7 +1,9 @@
 // Positions, cusps and angles against Swiss Ephemeris (Moshier's analytic
 // ephemeris, tropical, mean equinox of date) for charts between 1900 and 2000.
-// The bounds are what this element theory reaches; a mistyped table entry or
-// a slip in a formula shows as far more.
+// Both sides take universal time: the engine has no delta T, which is part of
+// the Moon's error. The bounds are what this element theory reaches; a slip in
+// a formula, or a mistyped table entry that matters at this precision, shows
+// beyond them.
 #include "chartlib/engine/chart_engine.h"
 
 #include <gtest/gtest.h>
@@ -64,34 +66,39 @@ double julianUT(const Moment& m) {
 }
 
 constexpr int kFlags = SEFLG_MOSEPH | SEFLG_NONUT;
+// The bounds below were measured over the first 40000 charts of this sample and
+// given a margin of about a fifth; the test runs the first few hundred.
+constexpr int kCharts = 400;
 
 struct Body {
     const char* name;
     short object;
     int swe;
-    double boundArcMin; // measured worst case over the sample, rounded up
+    double boundArcMin;
+    double latitudeBoundArcMin;
 };
 
 // clang-format off
+// Bounds in arc-minutes; measured worst case over 40000 charts after //.
 const Body kBodies[] = {
-    {"Sun",     kSun,  SE_SUN,       1.0},
-    {"Moon",    kMoon, SE_MOON,      6.5},
-    {"Mercury", 3,     SE_MERCURY,   2.0},
-    {"Venus",   4,     SE_VENUS,     1.5},
-    {"Mars",    5,     SE_MARS,      2.0},
-    {"Jupiter", 6,     SE_JUPITER,   6.0},
-    {"Saturn",  7,     SE_SATURN,    6.0},
-    {"Uranus",  8,     SE_URANUS,    6.0},
-    {"Neptune", 9,     SE_NEPTUNE,   6.0},
-    {"Pluto",   10,    SE_PLUTO,     6.0},
-    {"Node",    kNode, SE_MEAN_NODE, 0.5},
+    {"Sun",     kSun,  SE_SUN,       0.6,  0.05},  // 0.51', latitude 0.02'
+    {"Moon",    kMoon, SE_MOON,      5.5,  2.4},   // 4.73', 1.95'
+    {"Mercury", 3,     SE_MERCURY,   1.3,  0.35},  // 1.12', 0.28'
+    {"Venus",   4,     SE_VENUS,     2.0,  0.2},   // 1.75', 0.13'
+    {"Mars",    5,     SE_MARS,      3.3,  0.3},   // 2.89', 0.24'
+    {"Jupiter", 6,     SE_JUPITER,   0.7,  0.2},   // 0.60', 0.13'
+    {"Saturn",  7,     SE_SATURN,    0.8,  0.35},  // 0.66', 0.29'
+    {"Uranus",  8,     SE_URANUS,    0.15, 0.1},   // 0.09', 0.07'
+    {"Neptune", 9,     SE_NEPTUNE,   0.3,  0.1},   // 0.20', 0.07'
+    {"Pluto",   10,    SE_PLUTO,     1.1,  0.35},  // 0.96', 0.28'
+    {"Node",    kNode, SE_MEAN_NODE, 0.1,  0.01},  // 0.06', 0
 };
 // clang-format on
 
 TEST(Reference, BodiesWithinTheTheorysBounds) {
     ChartEngine e;
-    double worst[std::size(kBodies)] = {};
-    for (const Moment& m : sample(400, 60.0)) {
+    double worst[std::size(kBodies)] = {}, worstLat[std::size(kBodies)] = {};
+    for (const Moment& m : sample(kCharts, 60.0)) {
         castMoment(e, m);
         double jd = julianUT(m);
         for (size_t b = 0; b < std::size(kBodies); ++b) {
@@ -100,18 +107,23 @@ TEST(Reference, BodiesWithinTheTheorysBounds) {
             ASSERT_GE(swe_calc_ut(jd, kBodies[b].swe, kFlags, xx, err), 0) << err;
             double d = separation(e.state.objectLon[kBodies[b].object], xx[0]) * 60;
             worst[b] = std::max(worst[b], d);
+            double dLat = std::fabs(e.state.objectLat[kBodies[b].object] - xx[1]) * 60;
+            worstLat[b] = std::max(worstLat[b], dLat);
+            EXPECT_LT(dLat, kBodies[b].latitudeBoundArcMin)
+                << kBodies[b].name << " latitude " << m.year << "-" << m.month << "-" << m.day << " "
+                << m.hour;
             EXPECT_LT(d, kBodies[b].boundArcMin)
                 << kBodies[b].name << " " << m.year << "-" << m.month << "-" << m.day << " " << m.hour;
         }
     }
     for (size_t b = 0; b < std::size(kBodies); ++b)
-        std::printf("%-8s worst %.2f'\n", kBodies[b].name, worst[b]);
+        std::printf("%-8s worst %.2f', latitude %.2f'\n", kBodies[b].name, worst[b], worstLat[b]);
 }
 
 TEST(Reference, CuspsAndAnglesBelowSixtyDegrees) {
     ChartEngine e;
     double worstCusp = 0, worstAsc = 0, worstMc = 0;
-    for (const Moment& m : sample(400, 59.9)) {
+    for (const Moment& m : sample(kCharts, 59.9)) {
         castMoment(e, m);
         double cusps[13], ascmc[10];
         swe_houses_ex(julianUT(m), SEFLG_NONUT, m.latitude, m.eastLongitude, 'P', cusps, ascmc);
@@ -120,12 +132,13 @@ TEST(Reference, CuspsAndAnglesBelowSixtyDegrees) {
         for (int i = 1; i <= 12; ++i) {
             double d = separation(e.state.cuspLon[i], cusps[i]) * 60;
             worstCusp = std::max(worstCusp, d);
-            EXPECT_LT(d, 1.5) << "cusp " << i << " " << m.year << "-" << m.month << "-" << m.day << " lat "
+            // Placidus cusps 0.50', Ascendant 0.06', Midheaven 0.02' over 40000 charts.
+            EXPECT_LT(d, 0.6) << "cusp " << i << " " << m.year << "-" << m.month << "-" << m.day << " lat "
                               << m.latitude;
         }
     }
-    EXPECT_LT(worstAsc, 1.5);
-    EXPECT_LT(worstMc, 1.0);
+    EXPECT_LT(worstAsc, 0.1);
+    EXPECT_LT(worstMc, 0.05);
     std::printf("cusps worst %.2f', Ascendant %.2f', Midheaven %.2f'\n", worstCusp, worstAsc, worstMc);
 }
 
