@@ -100,8 +100,13 @@ void TResourceFile::findHeader(std::uint64_t candidate) {
         platform::warning("record file %s: bad index position", name_.c_str());
         return;
     }
-    end_ = static_cast<std::int32_t>(indexPos);
     is.seekg(pos + indexPos);
+    if (!is.good()) {
+        // Past the end: records written later must not land far beyond it.
+        platform::warning("record file %s: index position past the end", name_.c_str());
+        return;
+    }
+    end_ = static_cast<std::int32_t>(indexPos);
     bool isNew = false;
     TStreamableBase* p = is.readObjectPointer(&isNew);
     auto* found = isNew ? dynamic_cast<TResourceCollection*>(p) : nullptr;
