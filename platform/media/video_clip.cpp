@@ -8,6 +8,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdlib>
+#include <mutex>
+
 #include "platform/debug.h"
 
 namespace platform::media {
@@ -67,6 +70,13 @@ AVCodecContext* openDecoder(AVStream* st) {
 VideoClip::~VideoClip() = default;
 
 Result<std::unique_ptr<VideoClip>> VideoClip::open(const std::string& linuxPath) {
+    // FFmpeg's warnings about damaged files would go to standard error
+    // unasked; the layer reports what matters itself.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        if (!std::getenv("KORV_DEBUG"))
+            av_log_set_level(AV_LOG_ERROR);
+    });
     std::unique_ptr<VideoClip> clip(new VideoClip);
     clip->av_ = std::make_unique<Av>();
     Av& av = *clip->av_;

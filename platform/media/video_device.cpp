@@ -358,7 +358,9 @@ private:
         stop_ = false;
         if (audio_)
             SDL_PauseAudioDevice(audio_, 0);
-        worker_ = std::thread([this] { playLoop(); });
+        // The play starts when it is asked for, not when the thread first runs.
+        const std::uint64_t t0 = rtl::tickMillis();
+        worker_ = std::thread([this, t0] { playLoop(t0); });
     }
 
     void stopWorkerKeepingMode() {
@@ -390,9 +392,8 @@ private:
         return false;
     }
 
-    void playLoop() {
+    void playLoop(std::uint64_t t0) {
         const std::uint32_t first = pos_;
-        const std::uint64_t t0 = rtl::tickMillis();
         VideoDisplay* out = fullScreen_ ? fullScreen_.get() : display_.get();
         if (!hasPending_ || pending_.index != first) {
             if (!positionClip(first)) {
