@@ -33,3 +33,8 @@ Surface* surfaceOf(HDC hdc);
 Surface* surfaceOf(HBITMAP bm);
 
 } // namespace platform::gdi
+
+namespace platform::gdi {
+// Number of calls a recorded picture holds, or -1 for a stale handle.
+int metafileRecordCount(HMETAFILE mf);
+} // namespace platform::gdi

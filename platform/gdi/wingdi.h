@@ -50,7 +50,9 @@ enum : int {
 enum : int { DT_PLOTTER = 0, DT_RASDISPLAY = 1, DT_RASPRINTER = 2, DT_METAFILE = 5 };
 enum : int { RC_BITBLT = 0x0001, RC_DI_BITMAP = 0x0080, RC_PALETTE = 0x0100, RC_STRETCHBLT = 0x0800 };
 
-enum : BYTE { PC_RESERVED = 1, PC_EXPLICIT = 2, PC_NOCOLLAPSE = 4 };
+inline constexpr BYTE PC_RESERVED = 1;
+inline constexpr BYTE PC_EXPLICIT = 2;
+inline constexpr BYTE PC_NOCOLLAPSE = 4;
 
 enum : int {
     WHITE_BRUSH = 0,
@@ -84,19 +86,28 @@ enum : int {
 enum : UINT { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1 };
 
 enum : int { FW_DONTCARE = 0, FW_NORMAL = 400, FW_BOLD = 700 };
-enum : BYTE { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, OEM_CHARSET = 255 };
-enum : BYTE { OUT_DEFAULT_PRECIS = 0, OUT_STRING_PRECIS = 1, OUT_CHARACTER_PRECIS = 2, OUT_TT_PRECIS = 4 };
-enum : BYTE { CLIP_DEFAULT_PRECIS = 0, CLIP_CHARACTER_PRECIS = 1 };
-enum : BYTE { DEFAULT_QUALITY = 0, DRAFT_QUALITY = 1, PROOF_QUALITY = 2 };
-enum : BYTE { DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2 };
-enum : BYTE {
-    FF_DONTCARE = 0x00,
-    FF_ROMAN = 0x10,
-    FF_SWISS = 0x20,
-    FF_MODERN = 0x30,
-    FF_SCRIPT = 0x40,
-    FF_DECORATIVE = 0x50
-};
+inline constexpr BYTE ANSI_CHARSET = 0;
+inline constexpr BYTE DEFAULT_CHARSET = 1;
+inline constexpr BYTE SYMBOL_CHARSET = 2;
+inline constexpr BYTE OEM_CHARSET = 255;
+inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+inline constexpr BYTE OUT_STRING_PRECIS = 1;
+inline constexpr BYTE OUT_CHARACTER_PRECIS = 2;
+inline constexpr BYTE OUT_TT_PRECIS = 4;
+inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+inline constexpr BYTE CLIP_CHARACTER_PRECIS = 1;
+inline constexpr BYTE DEFAULT_QUALITY = 0;
+inline constexpr BYTE DRAFT_QUALITY = 1;
+inline constexpr BYTE PROOF_QUALITY = 2;
+inline constexpr BYTE DEFAULT_PITCH = 0;
+inline constexpr BYTE FIXED_PITCH = 1;
+inline constexpr BYTE VARIABLE_PITCH = 2;
+inline constexpr BYTE FF_DONTCARE = 0x00;
+inline constexpr BYTE FF_ROMAN = 0x10;
+inline constexpr BYTE FF_SWISS = 0x20;
+inline constexpr BYTE FF_MODERN = 0x30;
+inline constexpr BYTE FF_SCRIPT = 0x40;
+inline constexpr BYTE FF_DECORATIVE = 0x50;
 
 enum : DWORD { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2 };
 enum : UINT { DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1 };

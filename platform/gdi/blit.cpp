@@ -1,0 +1,243 @@
+// Block transfers: BitBlt, StretchBlt, PatBlt.
+
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace platform::gdi {
+
+namespace {
+
+// Converts source device values into destination device values.
+class Converter {
+public:
+    Converter(const Surface* src, const Dc& dst) : src_(src), dst_(dst) {
+        if (!src)
+            return;
+        int dd = dst.depth();
+        if (src->depth() == dd && (dd == 32 || src->systemPalette() == dst.systemPalette())) {
+            identity_ = true;
+        } else if (src->depth() == 8) {
+            table_.resize(256);
+            for (int i = 0; i < 256; ++i)
+                table_[static_cast<size_t>(i)] =
+                    dst.pictureValue(src->colorOf(static_cast<std::uint32_t>(i)));
+        }
+    }
+    std::uint32_t operator()(std::uint32_t v) {
+        if (identity_)
+            return v;
+        if (!table_.empty())
+            return table_[v & 0xFF];
+        auto it = cache_.find(v);
+        if (it != cache_.end())
+            return it->second;
+        std::uint32_t out = dst_.pictureValue(src_->colorOf(v));
+        cache_.emplace(v, out);
+        return out;
+    }
+
+private:
+    const Surface* src_;
+    const Dc& dst_;
+    bool identity_ = false;
+    std::vector<std::uint32_t> table_;
+    std::unordered_map<std::uint32_t, std::uint32_t> cache_;
+};
+
+// Source offset of destination pixel i of n, for a source of m pixels.
+inline int sampleAt(int i, int n, int m) {
+    return static_cast<int>((2LL * i + 1) * m / (2LL * n));
+}
+
+} // namespace
+
+bool blitCore(Dc& dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, int sw, int sh,
+              DWORD rop, bool stretch) {
+    Surface* out = dst.surface();
+    if (!out)
+        return false;
+    const std::uint8_t code = ropCode(rop);
+    const bool needSrc = ropUsesSource(code);
+    if (needSrc && !src)
+        return false;
+
+    POINT p0 = dst.toSurface(x, y), p1 = dst.toSurface(x + w, y + h);
+    int dw = p1.x - p0.x, dh = p1.y - p0.y;
+    if (dw == 0 || dh == 0)
+        return true;
+    if (!stretch) {
+        sw = dw;
+        sh = dh;
+    }
+    if (sw == 0 || sh == 0)
+        return true;
+    const bool flipX = (dw < 0) != (sw < 0);
+    const bool flipY = (dh < 0) != (sh < 0);
+    const RECT dr{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+    const int adw = dr.right - dr.left, adh = dr.bottom - dr.top;
+    int sl = std::min(sx, sx + sw), st = std::min(sy, sy + sh);
+    const int asw = std::abs(sw), ash = std::abs(sh);
+
+    // Copying within one surface: read from a snapshot of the source area.
+    std::unique_ptr<Surface> snapshot;
+    if (needSrc && src == out) {
+        snapshot = src->makeCompatible(asw, ash);
+        for (int j = 0; j < ash; ++j)
+            for (int i = 0; i < asw; ++i)
+                snapshot->setPixel(i, j, src->pixel(sl + i, st + j));
+        src = snapshot.get();
+        sl = st = 0;
+    }
+
+    Converter convert(needSrc ? src : nullptr, dst);
+    std::uint32_t pattern = 0;
+    if (dst.a.brush && dst.a.brush->lb.lbStyle == BS_SOLID)
+        pattern = dst.penValue(dst.a.brush->lb.lbColor);
+    const std::uint32_t mask = out->valueMask();
+    const int mode = dst.a.stretchMode;
+    const bool combine =
+        stretch && needSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK) && (asw > adw || ash > adh);
+
+    // Source column (or -1 when outside the source) for each destination column.
+    auto srcIndex = [&](int i, int n, int m, bool flip) {
+        int o = stretch ? sampleAt(i, n, m) : i;
+        return flip ? m - 1 - o : o;
+    };
+    auto srcSpan = [&](int i, int n, int m, bool flip, int& a, int& b) {
+        a = static_cast<int>(1LL * i * m / n);
+        b = std::max(a + 1, static_cast<int>(1LL * (i + 1) * m / n));
+        if (flip) {
+            int na = m - b, nb = m - a;
+            a = na;
+            b = nb;
+        }
+    };
+
+    Region clip = dst.clipRegion();
+    for (const RECT& c : clip.rects()) {
+        RECT r{std::max(c.left, dr.left), std::max(c.top, dr.top), std::min(c.right, dr.right),
+               std::min(c.bottom, dr.bottom)};
+        if (r.left >= r.right || r.top >= r.bottom)
+            continue;
+        for (int py = r.top; py < r.bottom; ++py) {
+            int oy = srcIndex(py - dr.top, adh, ash, flipY);
+            int syy = st + oy;
+            if (needSrc && (syy < 0 || syy >= src->height()))
+                continue;
+            std::uint32_t* row = out->row(py);
+            for (int px = r.left; px < r.right; ++px) {
+                std::uint32_t s = 0;
+                if (needSrc) {
+                    int ox = srcIndex(px - dr.left, adw, asw, flipX);
+                    int sxx = sl + ox;
+                    if (sxx < 0 || sxx >= src->width())
+                        continue;
+                    if (combine) {
+                        int xa, xb, ya, yb;
+                        srcSpan(px - dr.left, adw, asw, flipX, xa, xb);
+                        srcSpan(py - dr.top, adh, ash, flipY, ya, yb);
+                        bool first = true;
+                        for (int yy = ya; yy < yb; ++yy)
+                            for (int xx = xa; xx < xb; ++xx) {
+                                if (!src->contains(sl + xx, st + yy))
+                                    continue;
+                                std::uint32_t v = convert(src->pixel(sl + xx, st + yy));
+                                s = first ? v : (mode == BLACKONWHITE ? (s & v) : (s | v));
+                                first = false;
+                            }
+                    } else {
+                        s = convert(src->pixel(sxx, syy));
+                    }
+                }
+                std::uint32_t& d = row[px];
+                d = applyRop3(code, d, s, pattern) & mask;
+            }
+        }
+        out->markDirty(r);
+    }
+    return true;
+}
+
+namespace {
+
+// Captures the source area as device-independent pixels for a recording.
+std::shared_ptr<Surface> captureForRecord(const Dc& src, int sx, int sy, int sw, int sh) {
+    const Surface* s = src.surface();
+    POINT o = src.toSurface(sx, sy);
+    int w = std::abs(sw), h = std::abs(sh);
+    int l = std::min(o.x, o.x + sw), t = std::min(o.y, o.y + sh);
+    auto cap = std::make_shared<Surface>(w, h, 32);
+    if (s)
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if (s->contains(l + i, t + j)) {
+                    Rgb c = s->rgbAt(l + i, t + j);
+                    cap->setPixel(i, j, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
+                }
+    return cap;
+}
+
+BOOL recordBlit(Dc& dst, Dc* src, int x, int y, int w, int h, int sx, int sy, int sw, int sh, DWORD rop,
+                bool stretch) {
+    std::shared_ptr<Surface> cap;
+    if (ropUsesSource(ropCode(rop))) {
+        if (!src)
+            return FALSE;
+        cap = captureForRecord(*src, sx, sy, stretch ? sw : w, stretch ? sh : h);
+    }
+    int cw = stretch ? sw : w, ch = stretch ? sh : h;
+    dst.rec->add([=](HDC hd, std::vector<HGDIOBJ>&) {
+        if (Dc* d = findDc(hd))
+            blitCore(*d, x, y, w, h, cap.get(), cw < 0 ? cap ? cap->width() : 0 : 0,
+                     ch < 0 ? cap ? cap->height() : 0 : 0, cw, ch, rop, true);
+    });
+    return TRUE;
+}
+
+} // namespace
+
+} // namespace platform::gdi
+
+using namespace platform::gdi;
+
+BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xSrc, int ySrc, DWORD rop) {
+    Dc* dst = findDc(hdst);
+    if (!dst)
+        return FALSE;
+    Dc* src = hsrc ? findDc(hsrc) : nullptr;
+    if (hsrc && !src)
+        return FALSE;
+    if (dst->rec)
+        return recordBlit(*dst, src, x, y, w, h, xSrc, ySrc, w, h, rop, false);
+    const Surface* ss = src ? src->surface() : nullptr;
+    POINT so = src ? src->toSurface(xSrc, ySrc) : POINT{};
+    return blitCore(*dst, x, y, w, h, ss, so.x, so.y, 0, 0, rop, false) ? TRUE : FALSE;
+}
+
+BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xSrc, int ySrc, int wSrc, int hSrc,
+                DWORD rop) {
+    Dc* dst = findDc(hdst);
+    if (!dst)
+        return FALSE;
+    Dc* src = hsrc ? findDc(hsrc) : nullptr;
+    if (hsrc && !src)
+        return FALSE;
+    if (dst->rec)
+        return recordBlit(*dst, src, x, y, w, h, xSrc, ySrc, wSrc, hSrc, rop, true);
+    const Surface* ss = src ? src->surface() : nullptr;
+    POINT so = src ? src->toSurface(xSrc, ySrc) : POINT{};
+    int sw = src ? src->scaleX(wSrc) : wSrc, sh = src ? src->scaleY(hSrc) : hSrc;
+    return blitCore(*dst, x, y, w, h, ss, so.x, so.y, sw, sh, rop, true) ? TRUE : FALSE;
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+    Dc* dc = findDc(hdc);
+    if (!dc || ropUsesSource(ropCode(rop)))
+        return FALSE;
+    if (dc->rec)
+        return recordBlit(*dc, nullptr, x, y, w, h, 0, 0, w, h, rop, false);
+    return blitCore(*dc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, false) ? TRUE : FALSE;
+}

@@ -1,0 +1,369 @@
+// Bitmaps and DIBs on devices: device bitmaps made from DIBs through the
+// DC's palette, pixels read back into DIBs, and DIBs drawn onto DCs.
+
+#include "platform/gdi/dib.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/stockcolors.h"
+
+#include <cstring>
+
+namespace platform::gdi {
+
+namespace {
+
+// Colours of the DIB's table, or of the DC's palette for DIB_PAL_COLORS.
+std::vector<RGBQUAD> resolveColors(const DibLayout& d, const Dc& dc, UINT usage) {
+    std::vector<RGBQUAD> out;
+    if (!d.colors)
+        return out;
+    if (usage != DIB_PAL_COLORS) {
+        out.assign(d.colors, d.colors + d.colorCount);
+        return out;
+    }
+    const PaletteObj& pal = dc.palette();
+    const WORD* idx = reinterpret_cast<const WORD*>(d.colors);
+    for (int i = 0; i < d.colorCount; ++i) {
+        WORD k = idx[i];
+        PALETTEENTRY e = k < pal.entries.size() ? pal.entries[k] : PALETTEENTRY{0, 0, 0, 0};
+        out.push_back(RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0});
+    }
+    return out;
+}
+
+std::size_t trustedBitsSize(const BITMAPINFO* info) {
+    if (!info)
+        return 0;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biCompression != BI_RGB)
+        return h.biSizeImage;
+    long height = h.biHeight < 0 ? -static_cast<long>(h.biHeight) : h.biHeight;
+    return h.biWidth > 0 ? dibStride(h.biWidth, h.biBitCount) * static_cast<std::size_t>(height) : 0;
+}
+
+// The device value of a picture colour in `target`, through the DC's palette
+// where the target is a palette device.
+struct ValueMap {
+    const Dc& dc;
+    const Surface& target;
+    std::uint32_t operator()(Rgb c) const {
+        if (target.depth() == 32)
+            return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+        if (dc.depth() == 8 && dc.systemPalette() == target.systemPalette())
+            return dc.pictureValue(c);
+        return target.valueOf(c);
+    }
+};
+
+// Writes decoded rows [y0, y1) (top-down) into the target at the same rows.
+void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int y1) {
+    ValueMap map{dc, target};
+    std::vector<std::uint32_t> table;
+    if (px.bpp <= 8) {
+        table.resize(256);
+        for (int i = 0; i < 256; ++i) {
+            Rgb c = static_cast<size_t>(i) < px.colors.size()
+                        ? Rgb{px.colors[static_cast<size_t>(i)].rgbRed,
+                              px.colors[static_cast<size_t>(i)].rgbGreen,
+                              px.colors[static_cast<size_t>(i)].rgbBlue}
+                        : Rgb{};
+            table[static_cast<size_t>(i)] = map(c);
+        }
+    }
+    for (int y = std::max(0, y0); y < std::min({y1, px.height, target.height()}); ++y)
+        for (int x = 0; x < std::min(px.width, target.width()); ++x) {
+            std::size_t i = static_cast<std::size_t>(y) * px.width + x;
+            if (px.bpp <= 8) {
+                target.setPixel(x, y, table[px.index[i]]);
+            } else {
+                std::uint32_t v = px.rgb[i];
+                target.setPixel(
+                    x, y,
+                    map(Rgb{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)}));
+            }
+        }
+    target.markDirty(RECT{0, 0, target.width(), target.height()});
+}
+
+std::unique_ptr<Surface> newCompatible(const Dc& dc, int w, int h) {
+    if (dc.depth() == 8) {
+        auto pal = dc.systemPalette()
+                       ? (dc.surface() && dc.surface()->depth() == 8 ? dc.surface()->sharedPalette()
+                                                                     : dc.compatPalette)
+                       : nullptr;
+        return std::make_unique<Surface>(w, h, 8, pal);
+    }
+    return std::make_unique<Surface>(w, h, 32);
+}
+
+// A 32-bit surface of the decoded picture (top-down rows).
+std::unique_ptr<Surface> rgbSurface(const DibPixels& px) {
+    auto s = std::make_unique<Surface>(px.width, px.height, 32);
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) {
+            Rgb c = px.colorAt(x, y);
+            s->setPixel(x, y, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
+        }
+    return s;
+}
+
+// The table a DIB of `bpp` bits gets when read from a device through the DC's palette.
+std::vector<RGBQUAD> outputTable(const Dc& dc, int bpp, DWORD clrUsed) {
+    std::size_t n = clrUsed && clrUsed <= (1u << bpp) ? clrUsed : (1u << bpp);
+    std::vector<RGBQUAD> t(n, RGBQUAD{0, 0, 0, 0});
+    auto q = [](const Rgb& c) { return RGBQUAD{c.b, c.g, c.r, 0}; };
+    const PaletteObj& pal = dc.palette();
+    if (&pal == defaultPalette().get() || bpp < 8) {
+        // The static colours where an 8-bit screen has them: black first, white last.
+        if (bpp == 1) {
+            t[0] = q(kStaticColors[0]);
+            if (n > 1)
+                t[1] = q(kStaticColors[19]);
+        } else if (bpp == 4) {
+            for (std::size_t i = 0; i < n; ++i)
+                t[i] = q(kStaticColors[i < 8 ? i : i + 4]);
+        } else {
+            for (std::size_t i = 0; i < 10 && i < n; ++i)
+                t[i] = q(kStaticColors[i]);
+            for (std::size_t i = 0; i < 10; ++i)
+                if (246 + i < n)
+                    t[246 + i] = q(kStaticColors[10 + i]);
+        }
+        return t;
+    }
+    for (std::size_t i = 0; i < n && i < pal.entries.size(); ++i)
+        t[i] = RGBQUAD{pal.entries[i].peBlue, pal.entries[i].peGreen, pal.entries[i].peRed, 0};
+    return t;
+}
+
+int nearestIn(const std::vector<RGBQUAD>& t, Rgb c) {
+    int best = 0;
+    long bestD = -1;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        long dr = long(t[i].rgbRed) - c.r, dg = long(t[i].rgbGreen) - c.g, db = long(t[i].rgbBlue) - c.b;
+        long d = dr * dr + dg * dg + db * db;
+        if (bestD < 0 || d < bestD) {
+            bestD = d;
+            best = static_cast<int>(i);
+            if (d == 0)
+                break;
+        }
+    }
+    return best;
+}
+
+// Copies the DIB parts for a recording.
+struct DibCopy {
+    std::vector<BYTE> info, bits;
+};
+std::shared_ptr<DibCopy> copyDib(const DibLayout& d, const BITMAPINFO* info, UINT usage) {
+    auto c = std::make_shared<DibCopy>();
+    std::size_t table = static_cast<std::size_t>(d.colorCount) * (usage == DIB_PAL_COLORS ? 2 : 4);
+    const BYTE* p = reinterpret_cast<const BYTE*>(info);
+    c->info.assign(p, p + info->bmiHeader.biSize + table);
+    c->info.resize(std::max(c->info.size(), sizeof(BITMAPINFO)));
+    c->bits.assign(d.bits, d.bits + d.bitsSize);
+    return c;
+}
+
+} // namespace
+
+} // namespace platform::gdi
+
+using namespace platform::gdi;
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+    Dc* dc = findDc(hdc);
+    if (!dc || width < 0 || height < 0 || static_cast<long long>(width) * height > 64LL * 1024 * 1024)
+        return nullptr;
+    auto bm = std::make_shared<BitmapObj>();
+    bm->surface = newCompatible(*dc, width, height);
+    return toHandle<HBITMAP>(addObject(bm));
+}
+
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage) {
+    Dc* dc = findDc(hdc);
+    if (!dc || !header || header->biWidth <= 0 || header->biHeight == 0)
+        return nullptr;
+    int h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    if (static_cast<long long>(header->biWidth) * h > 64LL * 1024 * 1024)
+        return nullptr;
+    auto bm = std::make_shared<BitmapObj>();
+    bm->surface = newCompatible(*dc, header->biWidth, h);
+    if (init & CBM_INIT) {
+        auto d = parseDibParts(info, bits, trustedBitsSize(info));
+        if (!d)
+            return nullptr;
+        auto px = decodeDib(*d);
+        if (!px)
+            return nullptr;
+        px->colors = resolveColors(*d, *dc, usage);
+        storePixels(*px, *dc, *bm->surface, 0, px->height);
+    }
+    return toHandle<HBITMAP>(addObject(bm));
+}
+
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
+    Dc* dc = findDc(hdc);
+    auto bm = findBitmap(hbm);
+    if (!dc || !bm || !info)
+        return 0;
+    const Surface& s = *bm->surface;
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    if (!bits) {
+        h.biSize = sizeof(BITMAPINFOHEADER);
+        h.biWidth = s.width();
+        h.biHeight = s.height();
+        h.biPlanes = 1;
+        if (h.biBitCount == 0)
+            h.biBitCount = static_cast<WORD>(s.depth() == 8 ? 8 : 24);
+        h.biCompression = BI_RGB;
+        h.biSizeImage = static_cast<DWORD>(dibStride(s.width(), h.biBitCount) * s.height());
+        return s.height();
+    }
+    int bpp = h.biBitCount;
+    if ((bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) || h.biCompression != BI_RGB ||
+        h.biWidth != s.width())
+        return 0;
+    bool topDown = h.biHeight < 0;
+    int height = topDown ? -h.biHeight : h.biHeight;
+    if (height != s.height())
+        return 0;
+    std::vector<RGBQUAD> table;
+    if (bpp <= 8) {
+        table = outputTable(*dc, bpp, h.biClrUsed);
+        if (usage == DIB_RGB_COLORS)
+            std::memcpy(reinterpret_cast<BYTE*>(info) + h.biSize, table.data(),
+                        table.size() * sizeof(RGBQUAD));
+    }
+    const std::size_t stride = dibStride(s.width(), bpp);
+    h.biSizeImage = static_cast<DWORD>(stride * height);
+    UINT done = 0;
+    std::vector<int> cache8;
+    for (UINT scan = start; scan < start + lines && scan < static_cast<UINT>(height); ++scan, ++done) {
+        int y = topDown ? static_cast<int>(scan) : height - 1 - static_cast<int>(scan);
+        BYTE* row = static_cast<BYTE*>(bits) + static_cast<std::size_t>(scan - start) * stride;
+        std::memset(row, 0, stride);
+        for (int x = 0; x < s.width(); ++x) {
+            Rgb c = s.rgbAt(x, y);
+            if (bpp == 24) {
+                row[3 * x] = c.b;
+                row[3 * x + 1] = c.g;
+                row[3 * x + 2] = c.r;
+                continue;
+            }
+            int k = nearestIn(table, c);
+            if (bpp == 8)
+                row[x] = static_cast<BYTE>(k);
+            else if (bpp == 4)
+                row[x >> 1] |= static_cast<BYTE>(k << ((x & 1) ? 0 : 4));
+            else
+                row[x >> 3] |= static_cast<BYTE>((k & 1) << (7 - (x & 7)));
+        }
+    }
+    return static_cast<int>(done);
+}
+
+int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage) {
+    Dc* dc = findDc(hdc);
+    auto bm = findBitmap(hbm);
+    if (!dc || !bm)
+        return 0;
+    auto d = parseDibParts(info, bits, trustedBitsSize(info));
+    if (!d)
+        return 0;
+    auto px = decodeDib(*d);
+    if (!px)
+        return 0;
+    px->colors = resolveColors(*d, *dc, usage);
+    // Scan lines count from the bottom of a bottom-up picture.
+    int h = px->height;
+    int y0, y1;
+    if (d->topDown) {
+        y0 = static_cast<int>(start);
+        y1 = static_cast<int>(std::min<long long>(h, static_cast<long long>(start) + lines));
+    } else {
+        y1 = h - static_cast<int>(std::min<UINT>(start, static_cast<UINT>(h)));
+        y0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(y1) - lines));
+    }
+    storePixels(*px, *dc, *bm->surface, y0, y1);
+    return std::max(0, y1 - y0);
+}
+
+int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xSrc, int ySrc, int wSrc, int hSrc,
+                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    Dc* dc = findDc(hdc);
+    if (!dc)
+        return 0;
+    auto d = parseDibParts(info, bits, trustedBitsSize(info));
+    if (!d)
+        return 0;
+    if (auto* r = recorder(dc)) {
+        auto copy = copyDib(*d, info, usage);
+        r->add([=](HDC hd, std::vector<HGDIOBJ>&) {
+            StretchDIBits(hd, x, y, w, h, xSrc, ySrc, wSrc, hSrc, copy->bits.data(),
+                          reinterpret_cast<const BITMAPINFO*>(copy->info.data()), usage, rop);
+        });
+        return hSrc;
+    }
+    auto px = decodeDib(*d);
+    if (!px)
+        return 0;
+    px->colors = resolveColors(*d, *dc, usage);
+    auto src = rgbSurface(*px);
+    // Source coordinates of a bottom-up picture count from its bottom-left corner.
+    int top = d->topDown ? ySrc : px->height - ySrc - hSrc;
+    blitCore(*dc, x, y, w, h, src.get(), xSrc, top, wSrc, hSrc, rop, true);
+    return hSrc;
+}
+
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* info, UINT usage) {
+    Dc* dc = findDc(hdc);
+    if (!dc || !info)
+        return 0;
+    // The bits hold scan lines startScan .. startScan + lines - 1.
+    std::vector<BYTE> infoCopy(info->bmiHeader.biSize + 256 * sizeof(RGBQUAD) + sizeof(BITMAPINFO));
+    std::size_t table = 0;
+    {
+        auto whole = parseDibParts(info, bits, SIZE_MAX);
+        if (!whole)
+            return 0;
+        table = static_cast<std::size_t>(whole->colorCount) * (usage == DIB_PAL_COLORS ? 2 : 4);
+        std::memcpy(infoCopy.data(), info, info->bmiHeader.biSize + table);
+    }
+    auto* part = reinterpret_cast<BITMAPINFO*>(infoCopy.data());
+    long fullH = info->bmiHeader.biHeight;
+    bool topDown = fullH < 0;
+    long absH = topDown ? -fullH : fullH;
+    UINT n = static_cast<UINT>(std::min<long long>(lines, absH - static_cast<long long>(startScan)));
+    if (static_cast<long long>(startScan) >= absH || n == 0)
+        return 0;
+    if (info->bmiHeader.biCompression == BI_RGB) {
+        part->bmiHeader.biHeight = topDown ? -static_cast<LONG>(n) : static_cast<LONG>(n);
+        part->bmiHeader.biSizeImage = 0;
+    }
+    auto d = parseDibParts(part, bits, trustedBitsSize(part));
+    if (!d)
+        return 0;
+    if (auto* r = recorder(dc)) {
+        auto copy = copyDib(*d, part, usage);
+        r->add([=](HDC hd, std::vector<HGDIOBJ>&) {
+            SetDIBitsToDevice(hd, x, y, w, h, xSrc, ySrc - static_cast<int>(startScan), 0, n,
+                              copy->bits.data(), reinterpret_cast<const BITMAPINFO*>(copy->info.data()),
+                              usage);
+        });
+        return static_cast<int>(n);
+    }
+    auto px = decodeDib(*d);
+    if (!px)
+        return 0;
+    px->colors = resolveColors(*d, *dc, usage);
+    auto src = rgbSurface(*px);
+    int localY = ySrc - static_cast<int>(d->topDown ? 0 : startScan);
+    int top = d->topDown ? localY - static_cast<int>(startScan) : px->height - localY - static_cast<int>(h);
+    blitCore(*dc, x, y, static_cast<int>(w), static_cast<int>(h), src.get(), xSrc, top, static_cast<int>(w),
+             static_cast<int>(h), SRCCOPY, true);
+    return static_cast<int>(n);
+}

@@ -1,0 +1,118 @@
+#include "platform/gdi/surface.h"
+
+#include "platform/gdi/stockcolors.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace platform::gdi {
+
+SystemPalette::SystemPalette() {
+    reset();
+}
+
+void SystemPalette::reset() {
+    for (int i = 0; i < 10; ++i) {
+        entries_[static_cast<size_t>(i)] = kStaticColors[static_cast<size_t>(i)];
+        entries_[static_cast<size_t>(kStaticHigh + i)] = kStaticColors[static_cast<size_t>(10 + i)];
+    }
+    for (int i = kStaticLow; i < kStaticHigh; ++i)
+        entries_[static_cast<size_t>(i)] = Rgb{};
+    owners_.fill(0);
+    ++generation_;
+}
+
+void SystemPalette::setEntry(int i, Rgb c) {
+    auto& e = entries_[static_cast<size_t>(i & 0xFF)];
+    if (!(e == c)) {
+        e = c;
+        ++generation_;
+    }
+}
+
+int SystemPalette::nearest(Rgb c) const {
+    int best = 0;
+    long bestD = -1;
+    for (int i = 0; i < kSize; ++i) {
+        const Rgb& e = entries_[static_cast<size_t>(i)];
+        long dr = long(e.r) - c.r, dg = long(e.g) - c.g, db = long(e.b) - c.b;
+        long d = dr * dr + dg * dg + db * db;
+        if (bestD < 0 || d < bestD) {
+            bestD = d;
+            best = i;
+            if (d == 0)
+                break;
+        }
+    }
+    return best;
+}
+
+int SystemPalette::find(Rgb c) const {
+    for (int i = 0; i < kSize; ++i)
+        if (entries_[static_cast<size_t>(i)] == c)
+            return i;
+    return -1;
+}
+
+Surface::Surface(int width, int height, int depth, std::shared_ptr<SystemPalette> palette)
+    : width_(std::max(0, width)), height_(std::max(0, height)), depth_(depth == 8 ? 8 : 32),
+      palette_(std::move(palette)), pixels_(static_cast<size_t>(width_) * height_, 0u) {
+    if (depth_ == 8 && !palette_)
+        palette_ = std::make_shared<SystemPalette>();
+    if (depth_ == 32)
+        palette_.reset();
+}
+
+std::unique_ptr<Surface> Surface::makeCompatible(int width, int height) const {
+    return std::make_unique<Surface>(width, height, depth_, palette_);
+}
+
+Rgb Surface::colorOf(std::uint32_t value) const {
+    if (depth_ == 8)
+        return palette_->entry(static_cast<int>(value & 0xFF));
+    return Rgb{static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value)};
+}
+
+std::uint32_t Surface::valueOf(Rgb c) const {
+    if (depth_ == 8)
+        return static_cast<std::uint32_t>(palette_->nearest(c));
+    return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+}
+
+void Surface::fill(std::uint32_t value) {
+    std::fill(pixels_.begin(), pixels_.end(), value & valueMask());
+    markDirty(RECT{0, 0, width_, height_});
+}
+
+std::vector<std::uint32_t> Surface::toRgb32() const {
+    std::vector<std::uint32_t> out(pixels_.size());
+    if (depth_ == 32) {
+        out = pixels_;
+        return out;
+    }
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        Rgb c = palette_->entry(static_cast<int>(pixels_[i]));
+        out[i] = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+    }
+    return out;
+}
+
+void Surface::markDirty(const RECT& r) {
+    RECT c{std::max(0, r.left), std::max(0, r.top), std::min(width_, r.right), std::min(height_, r.bottom)};
+    if (c.left >= c.right || c.top >= c.bottom)
+        return;
+    if (dirty_.left >= dirty_.right || dirty_.top >= dirty_.bottom) {
+        dirty_ = c;
+        return;
+    }
+    dirty_ = RECT{std::min(dirty_.left, c.left), std::min(dirty_.top, c.top), std::max(dirty_.right, c.right),
+                  std::max(dirty_.bottom, c.bottom)};
+}
+
+RECT Surface::takeDirty() {
+    RECT r = dirty_;
+    dirty_ = RECT{};
+    return r;
+}
+
+} // namespace platform::gdi
