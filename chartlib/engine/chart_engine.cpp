@@ -20,9 +20,10 @@ double toPacked(double value) {
 }
 } // namespace
 
+// Never destroyed, so that a screen freeing the grid during shutdown still finds it.
 ChartEngine& theChartEngine() {
-    static ChartEngine engine;
-    return engine;
+    static ChartEngine* engine = new ChartEngine;
+    return *engine;
 }
 
 void ChartEngine::setInput(short year, short month, short day, double time, double zone, double dstOffset,
