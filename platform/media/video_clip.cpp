@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -28,6 +29,10 @@ struct VideoClip::Av {
     AVRational atb{1, 1};
     std::int64_t start = 0; // first time stamp of the video stream
     std::vector<std::int16_t> abuf;
+    // Palette of an 8-bit clip, as the demuxer last gave it. The demuxer
+    // sends it once, with the first packet, so it is sent again after a seek.
+    std::vector<std::uint8_t> palette;
+    bool resendPalette = false;
 
     ~Av() {
         sws_freeContext(sws);
@@ -143,7 +148,39 @@ Result<std::unique_ptr<VideoClip>> VideoClip::open(const std::string& linuxPath)
     av.pkt = av_packet_alloc();
     if (!av.frame || !av.aframe || !av.pkt)
         return fail("out of memory");
+    if (vs->codecpar->bits_per_coded_sample > 0 && vs->codecpar->bits_per_coded_sample <= 8)
+        clip->primePalette();
     return clip;
+}
+
+void VideoClip::primePalette() {
+    // Reads up to the first video packet for its palette, then goes back, so
+    // that a seek made before any frame was read still has the colours.
+    Av& av = *av_;
+    for (int i = 0; i < 64 && av_read_frame(av.fmt, av.pkt) >= 0; ++i) {
+        bool video = av.pkt->stream_index == videoIndex_;
+        if (video)
+            keepPalette();
+        av_packet_unref(av.pkt);
+        if (video)
+            break;
+    }
+    av_seek_frame(av.fmt, videoIndex_, av.start, AVSEEK_FLAG_BACKWARD);
+    av.resendPalette = !av.palette.empty();
+}
+
+void VideoClip::keepPalette() {
+    Av& av = *av_;
+    std::size_t size = 0;
+    const std::uint8_t* pal = av_packet_get_side_data(av.pkt, AV_PKT_DATA_PALETTE, &size);
+    if (pal && size == AVPALETTE_SIZE) {
+        av.palette.assign(pal, pal + size);
+        av.resendPalette = false;
+    } else if (av.resendPalette) {
+        if (std::uint8_t* dst = av_packet_new_side_data(av.pkt, AV_PKT_DATA_PALETTE, av.palette.size()))
+            std::copy(av.palette.begin(), av.palette.end(), dst);
+        av.resendPalette = false;
+    }
 }
 
 std::uint64_t VideoClip::frameToMs(std::uint64_t n) const {
@@ -178,6 +215,7 @@ Result<void> VideoClip::seek(std::uint32_t n) {
     skipBelow_ = n;
     lastIndex_ = -1;
     eof_ = false;
+    av.resendPalette = !av.palette.empty();
     return {};
 }
 
@@ -250,6 +288,7 @@ Result<bool> VideoClip::nextFrame(Picture& out) {
             continue;
         }
         if (av.pkt->stream_index == videoIndex_) {
+            keepPalette();
             // A damaged packet is skipped; the decoder carries on at the next one.
             int e = avcodec_send_packet(av.vctx, av.pkt);
             if (e < 0 && e != AVERROR(EAGAIN))

@@ -67,6 +67,8 @@ private:
     std::int64_t indexOf(std::int64_t pts);
     void decodeAudio();
     void convert(Picture& out);
+    void primePalette();
+    void keepPalette();
 };
 
 } // namespace platform::media

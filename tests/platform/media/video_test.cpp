@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -26,7 +28,10 @@ struct Codec {
 };
 const Codec kCodecs[] = {
     {"rawvideo", "-c:v rawvideo -pix_fmt bgr24", 0},
+    // ffmpeg maps the frames onto a fixed 3-3-2 palette with dithering.
+    {"rawvideo, 8 bits with a palette", "-c:v rawvideo -pix_fmt pal8", 64},
     {"msvideo1", "-c:v msvideo1", 12},
+    {"cinepak", "-c:v cinepak", 24},
     {"mpeg4 with key frames every 10", "-c:v mpeg4 -g 10 -q:v 2", 10},
 };
 
@@ -346,6 +351,29 @@ TEST_F(AviDevice, FullScreenPlayEndedByTheUserPostsAnAbortedNotice) {
     expectNoticeCount(1);
     EXPECT_EQ(posted()[0].wParam, MCI_NOTIFY_ABORTED);
     EXPECT_FALSE(endPlayByUser(id_)) << "nothing plays any more";
+}
+
+// The clip's sound reaches the audio device while it is switched on, and
+// only then.
+TEST_F(AviDevice, SoundPlaysOnlyWhenSwitchedOn) {
+    for (bool on : {true, false}) {
+        std::string raw = dir_ + (on ? "/on.raw" : "/off.raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+        clearPosted();
+        ASSERT_EQ(open("clip.avi"), 0u);
+        ASSERT_EQ(mciSendCommand(id_, MCI_SETAUDIO, on ? MCI_SET_ON : MCI_SET_OFF, 0), 0u);
+        ASSERT_EQ(play(kWindowPlay | MCI_FROM, 20), 0u);
+        ASSERT_EQ(waitForPosted(1, 5s), 1u);
+        std::this_thread::sleep_for(200ms); // let the device drain its queue
+        ASSERT_EQ(mciSendCommand(id_, MCI_CLOSE, 0, 0), 0u);
+        id_ = 0;
+        std::ifstream f(raw, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        bool sound = bytes.find_first_not_of('\0') != std::string::npos;
+        EXPECT_EQ(sound, on) << bytes.size() << " bytes written";
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 } // namespace
