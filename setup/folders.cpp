@@ -106,6 +106,12 @@ void removeFolderAndEmptyParents(std::string_view folder) {
             break; // a relative path's first part stays, as the walk stops at the text's start
         }
         if (cut + 1 < text.size() && rtl::isFolder(text)) {
+            // Step out first, as a drive's current folder cannot be removed.
+            std::string parent = text.substr(0, cut + 1);
+            if (parent.size() > 1 && parent.back() != ':' && !(parent.size() == 3 && parent[1] == ':')) {
+                parent.pop_back();
+            }
+            (void)rtl::changeDir(parent);
             (void)rtl::removeFolder(text); // fails while the folder holds anything
         }
         if (text[cut] == ':') {

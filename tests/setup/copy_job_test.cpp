@@ -1,0 +1,185 @@
+#include "setup/copy_job.h"
+
+#include "platform/rtl/drive.h"
+#include "setup/settings_file.h"
+#include "setup_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using namespace setup;
+
+class RecordingView final : public CopyView {
+public:
+    void showSource(const std::string& p) override { sources.push_back(p); }
+    void showDestination(const std::string& p) override { destinations.push_back(p); }
+    void setGauge(int percent) override { gauge.push_back(percent); }
+    void showError(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> sources, destinations, errors;
+    std::vector<int> gauge;
+};
+
+std::string bytes(std::size_t n, char seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) {
+        s[i] = static_cast<char>(seed + i * 7);
+    }
+    return s;
+}
+
+class CopyJobTest : public setup_test::DrivesTest {
+protected:
+    void SetUp() override {
+        DrivesTest::SetUp();
+        state.setupFolder = "E:\\SETUP\\";
+        state.destinationFolder = "C:\\KORV\\";
+    }
+    void useList(const std::vector<std::string>& files, const std::vector<std::string>& systemFiles,
+                 const std::string& settingsName = "KORVELAN.INI") {
+        std::vector<std::string> lines{"++MESSAGES;"};
+        for (int i = 0; i < 30; ++i) {
+            lines.push_back("m" + std::to_string(i));
+        }
+        lines[1 + 8] = settingsName;
+        lines[1 + 20] = "Falta %s.";
+        lines[1 + 21] = "Precisa %lu, livres %lu.";
+        lines[1 + 25] = "Abrir %s?";
+        lines[1 + 26] = "Criar %s?";
+        lines[1 + 28] = "Sem configuracao";
+        lines.push_back("++FILES;");
+        lines.insert(lines.end(), files.begin(), files.end());
+        lines.push_back("++SYSFILES;");
+        lines.insert(lines.end(), systemFiles.begin(), systemFiles.end());
+        lines.push_back("++END;");
+        std::string text;
+        for (const std::string& l : lines) {
+            text += l + "\r\n";
+        }
+        state.list = InstallList::parse(text);
+    }
+    // Runs the job as the dialog's timer does; gives the commands run.
+    std::vector<UINT> runAll(CopyJob& job, int& result) {
+        std::vector<UINT> commands;
+        UINT next = CM_COPY_CHECK;
+        result = 0;
+        while (next != 0 && commands.size() < 1000) {
+            commands.push_back(next);
+            const CopyStep step = job.run(next);
+            next = step.next;
+            result = step.result;
+        }
+        return commands;
+    }
+
+    SetupState state;
+    RecordingView view;
+};
+
+TEST_F(CopyJobTest, CopiesFilesThenSystemFilesThenWritesSettings) {
+    const std::string big = bytes(150000, 1), small = bytes(10, 2), dll = bytes(5, 3);
+    put("e/SETUP/VEXMOOR.EXE", big);
+    put("e/SETUP/DATA/ATLAS.DAT", small);
+    put("e/SETUP/DATA/SUB/EMPTY.DAT", "");
+    put("e/SETUP/SYS/CTL3D.DLL", dll);
+    put("e/SETUP/SYS/OLD.DLL", "newer!!");
+    put("c/WINDOWS/SYSTEM/OLD.DLL", "kept");
+    put("c/KORV/KORVELAN.INI", "CdPath = C:\\SOMETHING\\MUCH\\LONGER\\THAN\\THE\\NEW\\LINE\r\n");
+    useList({"VEXMOOR.EXE", "DATA\\ATLAS.DAT", "DATA\\SUB\\EMPTY.DAT"}, {"SYS\\CTL3D.DLL", "SYS\\OLD.DLL"});
+    platform::rtl::setDisk('E' - 'A');
+    ASSERT_TRUE(platform::rtl::changeDir("E:\\SETUP"));
+
+    CopyJob job(state, view);
+    int result = 0;
+    const std::vector<UINT> commands = runAll(job, result);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(view.errors.empty());
+    EXPECT_EQ(commands, (std::vector<UINT>{24000, 24001, 24002, 24002, 24002, 24002, 24001, 24002, 24002,
+                                           24001, 24002, 24001, 24002, 24002, 24001, 24001, 24003}));
+    EXPECT_EQ(get("c/KORV/VEXMOOR.EXE"), big);
+    EXPECT_EQ(get("c/KORV/DATA/ATLAS.DAT"), small);
+    EXPECT_TRUE(fs::is_regular_file(at("c/KORV/DATA/SUB/EMPTY.DAT")));
+    EXPECT_EQ(get("c/WINDOWS/SYSTEM/CTL3D.DLL"), dll);
+    EXPECT_EQ(get("c/WINDOWS/SYSTEM/OLD.DLL"), "kept"); // never replaced
+    EXPECT_EQ(get("c/KORV/KORVELAN.INI"), "CdPath = E:\\SETUP\r\n");
+    EXPECT_EQ(state.totalBytes, 150022u);
+    EXPECT_EQ(state.copiedBytes, 150022u);
+    EXPECT_EQ(view.gauge, (std::vector<int>{42, 85, 99, 99, 99, 100}));
+    EXPECT_EQ(view.destinations.back(), "C:\\WINDOWS\\SYSTEM\\OLD.DLL");
+    EXPECT_EQ(view.sources.front(), "E:\\SETUP\\VEXMOOR.EXE");
+    // Making the folders left the current drive and folder as they were.
+    EXPECT_EQ(platform::rtl::currentDirectory(), "E:\\SETUP");
+}
+
+TEST_F(CopyJobTest, CancelQuestionHoldsTheCopyWhereItStood) {
+    const std::string big = bytes(100000, 4);
+    put("e/SETUP/VEXMOOR.EXE", big);
+    useList({"VEXMOOR.EXE"}, {});
+    CopyJob job(state, view);
+    ASSERT_EQ(job.run(CM_COPY_CHECK).next, CM_COPY_OPEN_NEXT);
+    ASSERT_EQ(job.run(CM_COPY_OPEN_NEXT).next, CM_COPY_BLOCK);
+    ASSERT_EQ(job.run(CM_COPY_BLOCK).next, CM_COPY_BLOCK);
+    job.setWaiting(true);
+    EXPECT_EQ(job.run(CM_COPY_BLOCK).next, CM_COPY_BLOCK);
+    EXPECT_EQ(job.run(CM_COPY_OPEN_NEXT).next, CM_COPY_OPEN_NEXT);
+    EXPECT_EQ(state.copiedBytes, 64000u);
+    job.setWaiting(false);
+    int result = 0;
+    UINT next = CM_COPY_BLOCK;
+    while (next != 0) {
+        const CopyStep s = job.run(next);
+        next = s.next;
+        result = s.result;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(get("c/KORV/VEXMOOR.EXE"), big);
+}
+
+TEST_F(CopyJobTest, ErrorsShowTheirMessageAndEndWithTwo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::string destination;
+        std::string error;
+    };
+    put("e/SETUP/A.EXE", "a");
+    put("c/BLOCKED", "a file where a folder must go");
+    const Case cases[] = {
+        {"missing", {"A.EXE", "NOPE.EXE"}, "C:\\KORV\\", "Falta E:\\SETUP\\NOPE.EXE."},
+        {"outside the setup folder",
+         {"..\\SETUP\\A.EXE"},
+         "C:\\KORV\\",
+         "Falta E:\\SETUP\\..\\SETUP\\A.EXE."},
+        {"unknown drive has no room", {"A.EXE"}, "Q:\\KORV\\", "Precisa 1, livres 0."},
+        {"folder blocked by a file", {"A.EXE"}, "C:\\BLOCKED\\", "Criar C:\\BLOCKED\\A.EXE?"},
+    };
+    for (const Case& c : cases) {
+        useList(c.files, {});
+        state.destinationFolder = c.destination;
+        view.errors.clear();
+        CopyJob job(state, view);
+        int result = 0;
+        runAll(job, result);
+        EXPECT_EQ(result, 2) << c.name;
+        EXPECT_EQ(view.errors, std::vector<std::string>{c.error}) << c.name;
+    }
+    EXPECT_TRUE(fs::is_regular_file(at("c/BLOCKED")));
+}
+
+TEST_F(CopyJobTest, SettingsFileThatCannotBeWrittenStillSucceeds) {
+    put("e/SETUP/A.EXE", "a");
+    useList({"A.EXE"}, {}, "..\\KORVELAN.INI");
+    CopyJob job(state, view);
+    int result = 0;
+    runAll(job, result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(view.errors, std::vector<std::string>{"Sem configuracao"});
+    EXPECT_FALSE(fs::exists(at("c/KORVELAN.INI")));
+}
+
+TEST(SettingsFile, OneLineWithoutTheTrailingBackslash) {
+    EXPECT_EQ(settingsFileText("E:\\SETUP\\"), "CdPath = E:\\SETUP\r\n");
+    EXPECT_EQ(settingsFileText("D:\\"), "CdPath = D:\r\n");
+}
+
+} // namespace

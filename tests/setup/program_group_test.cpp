@@ -1,0 +1,158 @@
+#include "setup/program_group.h"
+
+#include "platform/rtl/clock.h"
+#include "setup/removal_job.h"
+#include "shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using namespace setup;
+using Lines = std::vector<std::string>;
+
+class RecordingGroupView final : public GroupView {
+public:
+    void setBusy(bool on) override { busy.push_back(on); }
+    void showError(const std::string& text) override { errors.push_back(text); }
+    std::vector<bool> busy;
+    Lines errors;
+};
+
+class ProgramGroupTest : public setup_test::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        state.setupFolder = "E:\\SETUP\\";
+        state.destinationFolder = "C:\\KORV\\";
+        state.list = InstallList::parse(setup_test::groupList());
+    }
+    SetupState state;
+    RecordingGroupView view;
+};
+
+TEST_F(ProgramGroupTest, NewGroupGetsTheThreeItems) {
+    SecondWait wait;
+    EXPECT_TRUE(makeProgramGroup(state, view, wait));
+    EXPECT_EQ(recorder->transcript(), (Lines{
+                                          "connect PROGMAN|PROGMAN",
+                                          "execute [CreateGroup(Korvelanta)] 10000 ms",
+                                          "request Korvelanta 10000 ms",
+                                          "execute [AddItem(C:\\KORV\\VEXMOOR.EXE,Hor\xF3scopo)] 10000 ms",
+                                          "execute [AddItem(C:\\KORV\\UNINST.EXE,Remover)] 10000 ms",
+                                          "execute [AddItem(C:\\KORV\\LEIAME.TXT,Leia-me)] 10000 ms",
+                                          "execute [ExitProgman(0)] 1000 ms",
+                                          "disconnect",
+                                      }));
+    EXPECT_EQ(wait.count(), 6);
+    EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(view.errors.empty());
+    EXPECT_EQ(itemTitles("Korvelanta"), (Lines{"Hor\xF3scopo", "Remover", "Leia-me"}));
+}
+
+TEST_F(ProgramGroupTest, ItemsAlreadyThereAreReplacedNotDoubled) {
+    SecondWait wait;
+    ASSERT_TRUE(makeProgramGroup(state, view, wait));
+    recorder->clear();
+    ASSERT_TRUE(makeProgramGroup(state, view, wait));
+    const Lines commands = recorder->executedCommands();
+    EXPECT_EQ(commands, (Lines{
+                            "[CreateGroup(Korvelanta)]",
+                            "[ReplaceItem(Hor\xF3scopo)]",
+                            "[AddItem(C:\\KORV\\VEXMOOR.EXE,Hor\xF3scopo)]",
+                            "[ReplaceItem(Remover)]",
+                            "[AddItem(C:\\KORV\\UNINST.EXE,Remover)]",
+                            "[ReplaceItem(Leia-me)]",
+                            "[AddItem(C:\\KORV\\LEIAME.TXT,Leia-me)]",
+                            "[ExitProgman(0)]",
+                        }));
+    EXPECT_EQ(itemTitles("Korvelanta"), (Lines{"Hor\xF3scopo", "Remover", "Leia-me"}));
+}
+
+TEST_F(ProgramGroupTest, ShellNotAnsweringFailsWithMessage22) {
+    recorder->setAnswering(false);
+    SecondWait wait;
+    EXPECT_FALSE(makeProgramGroup(state, view, wait));
+    EXPECT_EQ(view.errors, Lines{"N\xE3o foi poss\xEDvel criar o grupo Korvelanta."});
+    EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(wait.count(), 0);
+    EXPECT_EQ(recorder->transcript(), Lines{"connect PROGMAN|PROGMAN -> no"});
+}
+
+class NullRemovalView final : public RemovalView {
+public:
+    void showStatus(const std::string& t) override { statuses.push_back(t); }
+    void showPath(const std::string& t) override { paths.push_back(t); }
+    void setBusy(bool) override {}
+    Lines statuses, paths;
+};
+
+UINT runRemoval(RemovalJob& job, std::vector<UINT>* commands = nullptr) {
+    UINT next = RemovalJob::kFirstCommand;
+    int guard = 0;
+    while (next != 0 && ++guard < 1000) {
+        if (commands != nullptr) {
+            commands->push_back(next);
+        }
+        next = job.run(next);
+    }
+    return next;
+}
+
+TEST_F(ProgramGroupTest, RemovalTakesTheItemsAndTheEmptyGroup) {
+    SecondWait wait;
+    ASSERT_TRUE(makeProgramGroup(state, view, wait));
+    recorder->clear();
+    NullRemovalView removalView;
+    SecondWait removalWait;
+    RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Install, removalView, removalWait);
+    runRemoval(job);
+    EXPECT_TRUE(job.done());
+    EXPECT_FALSE(job.ddeFailed());
+    EXPECT_EQ(recorder->transcript(), (Lines{
+                                          "connect PROGMAN|PROGMAN",
+                                          "execute [ShowGroup(Korvelanta,1)] 10000 ms",
+                                          "execute [DeleteItem(Hor\xF3scopo)] 1000 ms",
+                                          "execute [DeleteItem(Remover)] 1000 ms",
+                                          "execute [DeleteItem(Leia-me)] 1000 ms",
+                                          "request Korvelanta 1000 ms",
+                                          "execute [DeleteGroup(Korvelanta)] 1000 ms",
+                                          "execute [ExitProgman(0)] 1000 ms",
+                                          "disconnect",
+                                      }));
+    EXPECT_EQ(removalWait.count(), 5);
+    EXPECT_EQ(removalView.statuses.back(), "Removendo item");
+    EXPECT_TRUE(shell->groups().empty());
+    // Nothing of the shell's files is left.
+    for (const auto& e : fs::recursive_directory_iterator(root + "/xdg-data")) {
+        EXPECT_FALSE(e.is_regular_file()) << e.path();
+    }
+}
+
+TEST_F(ProgramGroupTest, GroupWithAnotherItemStays) {
+    SecondWait wait;
+    ASSERT_TRUE(makeProgramGroup(state, view, wait));
+    ASSERT_EQ(shell->execute("[ShowGroup(Korvelanta,1)][AddItem(C:\\KORV\\OUTRO.EXE,Outro)]", 1000),
+              platform::dde::ExecuteResult::Done);
+    recorder->clear();
+    NullRemovalView removalView;
+    SecondWait removalWait;
+    RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Install, removalView, removalWait);
+    runRemoval(job);
+    const Lines commands = recorder->executedCommands();
+    EXPECT_EQ(commands.back(), "[ExitProgman(0)]");
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "[DeleteGroup(Korvelanta)]"), 0);
+    EXPECT_EQ(removalWait.count(), 4);
+    EXPECT_EQ(itemTitles("Korvelanta"), Lines{"Outro"});
+}
+
+TEST_F(ProgramGroupTest, ShellThatQuitsIsNotDisconnectedAgain) {
+    recorder->setQuitOnExit(true);
+    NullRemovalView removalView;
+    SecondWait removalWait;
+    RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Uninst, removalView, removalWait);
+    runRemoval(job);
+    EXPECT_EQ(recorder->transcript().back(), "execute [ExitProgman(0)] 1000 ms");
+}
+
+} // namespace
