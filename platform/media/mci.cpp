@@ -3,6 +3,7 @@
 
 #include "platform/media/mci.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/debug.h"
 #include "platform/media/device.h"
 #include "platform/media/display.h"
+#include "platform/media/transcript.h"
 #include "platform/rtl/path.h"
 #include "platform/win/message.h"
 
@@ -42,10 +44,14 @@ void PendingNotice::fire(WPARAM code, MCIDEVICEID id) {
         armed_ = false;
         hwnd_ = nullptr;
     }
-    PostMessage(target, MM_MCINOTIFY, code, static_cast<LPARAM>(id));
+    postNotice(reinterpret_cast<DWORD_PTR>(target), code, id);
 }
 
 void postNotice(DWORD_PTR callback, WPARAM code, MCIDEVICEID id) {
+    char line[96];
+    std::snprintf(line, sizeof line, "notice %u code %u to %#lx", id, static_cast<unsigned>(code),
+                  static_cast<unsigned long>(callback));
+    transcribe(line);
     PostMessage(reinterpret_cast<HWND>(callback), MM_MCINOTIFY, code, static_cast<LPARAM>(id));
 }
 
@@ -179,8 +185,67 @@ bool endPlayByUser(UINT deviceId) {
 
 using namespace platform::media;
 
+namespace {
+
+const char* commandName(UINT msg) {
+    switch (msg) {
+    case MCI_OPEN:
+        return "open";
+    case MCI_CLOSE:
+        return "close";
+    case MCI_PLAY:
+        return "play";
+    case MCI_SEEK:
+        return "seek";
+    case MCI_STOP:
+        return "stop";
+    case MCI_PAUSE:
+        return "pause";
+    case MCI_RESUME:
+        return "resume";
+    case MCI_SET:
+        return "set";
+    case MCI_STATUS:
+        return "status";
+    case MCI_SETAUDIO:
+        return "setaudio";
+    case MCI_REALIZE:
+        return "realize";
+    case MCI_WINDOW:
+        return "window";
+    case MCI_PUT:
+        return "put";
+    case MCI_WHERE:
+        return "where";
+    default:
+        return "command";
+    }
+}
+
+MCIERROR dispatch(MCIDEVICEID id, UINT msg, DWORD flags, DWORD_PTR param);
+
+} // namespace
+
 MCIERROR mciSendCommand(MCIDEVICEID id, UINT msg, DWORD_PTR flags64, DWORD_PTR param) {
     DWORD flags = static_cast<DWORD>(flags64);
+    MCIERROR err = dispatch(id, msg, flags, param);
+    if (msg == MCI_STATUS || msg == MCI_WHERE)
+        return err; // questions change nothing: left out of the record
+    char line[64];
+    if (msg == MCI_OPEN) {
+        const auto* p = reinterpret_cast<const MCI_OPEN_PARMS*>(param);
+        std::snprintf(line, sizeof line, " -> %u id %u", err, !err && p ? p->wDeviceID : 0);
+        transcribe(std::string("open ") + (p && p->lpstrElementName ? p->lpstrElementName : "") + line);
+    } else {
+        std::snprintf(line, sizeof line, "%s %u flags %#x -> %u", commandName(msg), id, flags, err);
+        transcribe(line);
+    }
+    return err;
+}
+
+namespace {
+
+MCIERROR dispatch(MCIDEVICEID id, UINT msg, DWORD flags, DWORD_PTR param) {
     if (msg == MCI_OPEN)
         return openElement(flags, param);
     if (msg == MCI_CLOSE) {
@@ -199,6 +264,8 @@ MCIERROR mciSendCommand(MCIDEVICEID id, UINT msg, DWORD_PTR flags64, DWORD_PTR p
         return MCIERR_MISSING_PARAMETER;
     return dev->command(msg, flags, param);
 }
+
+} // namespace
 
 BOOL mciGetErrorString(MCIERROR err, char* buf, UINT size) {
     static const std::map<MCIERROR, const char*> texts = {

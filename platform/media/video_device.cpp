@@ -286,7 +286,7 @@ private:
         if (!p)
             return MCIERR_MISSING_PARAMETER;
         if (flags & MCI_DGV_WINDOW_HWND) {
-            stopWorkerKeepingMode();
+            stopWorker();
             DisplayRequest d;
             d.parent = p->hWnd ? p->hWnd : parent_;
             d.style = style_;
@@ -363,7 +363,8 @@ private:
         worker_ = std::thread([this, t0] { playLoop(t0); });
     }
 
-    void stopWorkerKeepingMode() {
+    // Ends the worker; the mode and the pending notice are left as they are.
+    void stopWorker() {
         if (worker_.joinable()) {
             {
                 std::lock_guard lock(wakeM_);
@@ -377,8 +378,6 @@ private:
             SDL_ClearQueuedAudio(audio_);
         }
     }
-
-    void stopWorker() { stopWorkerKeepingMode(); }
 
     // Waits until the clock reaches `due`; false when told to stop first.
     bool waitUntil(std::uint64_t due) {

@@ -132,6 +132,7 @@ private:
         SDL_LockAudioDevice(dev_);
         // The play this one replaces ends without a notice.
         notice_.disarm();
+        draining_ = false;
         pos_ = static_cast<std::uint32_t>(from);
         to_ = static_cast<std::uint32_t>(to);
         if (flags & MCI_NOTIFY)
@@ -149,8 +150,10 @@ private:
     void setMode(Mode m, bool disarm) {
         SDL_LockAudioDevice(dev_);
         mode_ = m;
-        if (disarm)
+        if (disarm) {
             notice_.disarm();
+            draining_ = false;
+        }
         SDL_UnlockAudioDevice(dev_);
         if (m != Mode::Playing)
             SDL_PauseAudioDevice(dev_, 1);
@@ -173,6 +176,7 @@ private:
         SDL_LockAudioDevice(dev_);
         mode_ = Mode::Stopped;
         notice_.disarm();
+        draining_ = false;
         pos_ = static_cast<std::uint32_t>(to);
         SDL_UnlockAudioDevice(dev_);
         SDL_PauseAudioDevice(dev_, 1);
@@ -249,6 +253,15 @@ private:
         auto* d = static_cast<WaveDevice*>(self);
         std::size_t done = 0;
         bool ended = false;
+        // The end is told one buffer after the last samples went out, so that
+        // a receiver that closes the device at once does not cut them off.
+        if (d->draining_ && d->mode_ == Mode::Stopped) {
+            d->draining_ = false;
+            std::memset(stream, d->have_.silence, static_cast<std::size_t>(len));
+            d->notice_.fire(MCI_NOTIFY_SUCCESSFUL, d->id());
+            d->wakeWaiters();
+            return;
+        }
         if (d->mode_ == Mode::Playing) {
             std::uint32_t align = d->wave_.blockAlign;
             std::uint32_t room = static_cast<std::uint32_t>(len) / align;
@@ -267,10 +280,8 @@ private:
             }
         }
         std::memset(stream + done, d->have_.silence, static_cast<std::size_t>(len) - done);
-        if (ended) {
-            d->notice_.fire(MCI_NOTIFY_SUCCESSFUL, d->id());
-            d->wakeWaiters();
-        }
+        if (ended)
+            d->draining_ = true;
     }
 
     WaveData wave_;
@@ -285,6 +296,7 @@ private:
     std::atomic<std::uint32_t> pos_{0};
     std::atomic<std::uint32_t> to_{0};
     std::atomic<bool> muted_{false};
+    bool draining_ = false; // under the audio lock
     PendingNotice notice_;
     std::mutex waitM_;
     std::condition_variable waitCv_;

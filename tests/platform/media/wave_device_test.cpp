@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/media/mci.h"
+#include "platform/media/transcript.h"
 #include "tests/platform/media/standins.h"
 #include "tests/platform/media/wave_builder.h"
 
@@ -262,4 +263,28 @@ TEST_F(WaveDevice, StaleIdsAndBadPlayRangesAreRefused) {
     EXPECT_EQ(mciSendCommand(old, MCI_STOP, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID);
     EXPECT_EQ(mciSendCommand(old, MCI_CLOSE, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID);
     EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(WaveDevice, TranscriptRecordsCommandsAndNotices) {
+    platform::media::clearTranscript();
+    platform::media::recordTranscript(true);
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(play(fakeWindow(0x2a), MCI_FROM, kSamples - 1000), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    status(MCI_STATUS_POSITION);
+    ASSERT_EQ(close(), 0u);
+    EXPECT_EQ(open(dir_ + "/none.wav"), MCIERR_FILE_NOT_FOUND);
+    platform::media::recordTranscript(false);
+    std::string dos = dosPath(path_);
+    std::string none = dosPath(dir_ + "/none.wav");
+    auto t = platform::media::transcript();
+    std::vector<std::string> want = {
+        "open " + dos + " -> 0 id " + std::to_string(posted()[0].lParam),
+        "set " + std::to_string(posted()[0].lParam) + " flags 0x400 -> 0",
+        "play " + std::to_string(posted()[0].lParam) + " flags 0x5 -> 0",
+        "notice " + std::to_string(posted()[0].lParam) + " code 1 to 0x2a",
+        "close " + std::to_string(posted()[0].lParam) + " flags 0x2 -> 0",
+        "open " + none + " -> 275 id 0",
+    };
+    EXPECT_EQ(t, want);
 }
