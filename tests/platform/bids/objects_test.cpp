@@ -207,6 +207,22 @@ TEST(StreamObjects, BackReferenceFromAnEarlierRunIsRefused) {
     }
 }
 
+TEST(StreamObjects, SkippingBytesKeepsTheNumberingRun) {
+    TNode a;
+    MemoryDevice out;
+    opstream os(out);
+    os.writeObjectPointer(&a);
+    os.writeWord32(3);
+    os.writeBytes("pix", 3); // a counted block that the reader passes over
+    os.writeObjectPointer(&a);
+    MemoryDevice in(out.bytes());
+    ipstream is(in);
+    auto ra = readNode(is);
+    EXPECT_TRUE(is.skip(is.readWord32()));
+    EXPECT_EQ(is.readObjectPointer(), ra.get());
+    EXPECT_TRUE(is.good());
+}
+
 TEST(StreamObjects, BrokenInputGivesAMissingObjectAndAFailedStream) {
     struct Case {
         const char* what;
