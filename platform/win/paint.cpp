@@ -78,27 +78,40 @@ void invalidateWindow(HWND h, const TRect* clientRect, bool erase) {
     }
 }
 
-void invalidateScreenArea(const TRect& area, HWND except) {
+namespace {
+void exposeIn(HWND h, const TRect& area, HWND gone) {
+    if (h == gone || !IsWindowVisible(h))
+        return;
+    Window* w = find(h);
+    const TRect s = screenRect(h);
+    if (!s.Touches(area))
+        return;
+    const TRect c = clientScreenRect(h);
+    const TRect part = (area & c).OffsetBy(-c.left, -c.top);
+    if (!part.IsEmpty()) {
+        w->update.unite(part);
+        w->erasePending = true;
+    }
+    if (!c.Contains(area & s))
+        w->ncDirty = true;
+    auto kids = w->children;
+    for (HWND k : kids)
+        exposeIn(k, area, gone);
+}
+} // namespace
+
+void exposeArea(const TRect& area, HWND parent, HWND gone) {
     if (area.IsEmpty())
         return;
-    for (HWND h : platform::win::allWindows()) {
-        if (except && (h == except || IsChild(except, h)))
-            continue;
-        if (!IsWindowVisible(h))
-            continue;
-        Window* w = find(h);
-        const TRect s = screenRect(h);
-        if (!s.Touches(area))
-            continue;
-        const TRect c = clientScreenRect(h);
-        const TRect part = (area & c).OffsetBy(-c.left, -c.top);
-        if (!part.IsEmpty()) {
-            w->update.unite(part);
-            w->erasePending = true;
-        }
-        if (!c.Contains(area & s))
-            w->ncDirty = true;
+    if (parent) {
+        Window* p = find(parent);
+        if (p && !p->destroying)
+            exposeIn(parent, area, gone);
+        return;
     }
+    auto top = tree().topLevel;
+    for (HWND t : top)
+        exposeIn(t, area, gone);
 }
 
 bool nextPaint(MSG& out) {
@@ -194,7 +207,7 @@ using namespace platform::win::detail;
 
 BOOL InvalidateRect(HWND h, const RECT* rect, BOOL erase) {
     if (!h) {
-        invalidateScreenArea(TRect(0, 0, tree().screenW, tree().screenH), nullptr);
+        exposeArea(TRect(0, 0, tree().screenW, tree().screenH), nullptr, nullptr);
         return TRUE;
     }
     if (!find(h))

@@ -141,10 +141,10 @@ BOOL ShowWindow(HWND h, int cmd) {
         if (!was)
             return was;
         const TRect covered = visibleScreenRect(h);
+        const HWND parent = w->parent;
         w->style &= ~static_cast<DWORD>(WS_VISIBLE);
         SendMessage(h, WM_SHOWWINDOW, FALSE, 0);
-        if (!covered.IsEmpty())
-            invalidateScreenArea(covered, h);
+        exposeArea(covered, parent, h);
         return was;
     }
     if (!was) {
@@ -188,8 +188,8 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     }
     w->rect = r;
     if (redraw && (moved || sized || restacked)) {
-        if (!before.IsEmpty() && (moved || sized))
-            invalidateScreenArea(before, h);
+        if (moved || sized)
+            exposeArea(before, w->parent, h);
         if (IsWindowVisible(h))
             invalidateTree(h);
     }

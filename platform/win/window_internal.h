@@ -82,7 +82,9 @@ void dropTimers(HWND h);
 void forgetInputWindow(HWND h);
 
 // Painting side.
-void invalidateScreenArea(const TRect& screen, HWND except); // windows under a vanished area
+// An area (screen coordinates) that a window left: what lies under it in
+// `parent` (null: among the top-level windows) is invalidated, except `gone`.
+void exposeArea(const TRect& screen, HWND parent, HWND gone);
 void invalidateWindow(HWND h, const TRect* clientRect, bool erase);
 
 } // namespace platform::win::detail

@@ -163,12 +163,7 @@ BOOL DestroyWindow(HWND h) {
     t.windows.erase(w->id);
     if (handler)
         handler->ScreenWindowDestroyed(h);
-    if (!covered.IsEmpty()) {
-        if (parent && find(parent) && !find(parent)->destroying)
-            invalidateScreenArea(covered, nullptr);
-        else if (!parent)
-            invalidateScreenArea(covered, nullptr);
-    }
+    exposeArea(covered, parent, nullptr);
     return TRUE;
 }
 
@@ -196,6 +191,7 @@ HWND SetParent(HWND h, HWND newParent) {
     if (!w || h == newParent || (newParent && !find(newParent)) || (newParent && IsChild(h, newParent)))
         return nullptr;
     HWND old = logicalParent(*w);
+    HWND oldParent = w->parent;
     const TRect covered = visibleScreenRect(h);
     unlink(*w);
     if (!newParent) {
@@ -210,8 +206,7 @@ HWND SetParent(HWND h, HWND newParent) {
     }
     auto& list = siblingList(*w);
     list.insert(list.begin(), h);
-    if (!covered.IsEmpty())
-        invalidateScreenArea(covered, h);
+    exposeArea(covered, oldParent, h);
     if (IsWindowVisible(h))
         invalidateWindow(h, nullptr, true);
     return old;
@@ -317,8 +312,8 @@ HWND GetDlgItem(HWND parent, int id) {
 void SetWindowText(HWND h, const char* text) {
     if (Window* w = find(h)) {
         w->text = text ? text : "";
-        if (w->style & WS_CAPTION)
-            invalidateScreenArea(screenRect(h), nullptr);
+        if ((w->style & WS_CAPTION) == WS_CAPTION)
+            w->ncDirty = true;
     }
 }
 

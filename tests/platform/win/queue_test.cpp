@@ -1,0 +1,185 @@
+#include "platform/backend/headless/driver.h"
+#include "platform/rtl/clock.h"
+#include "platform/win/queue.h"
+#include "platform/win/timer.h"
+#include "recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::backend::headless::Driver;
+
+namespace {
+
+struct QueueTest : ::testing::Test {
+    Driver driver;
+    Log log;
+    std::unique_ptr<RecWindow> a, b;
+    void SetUp() override {
+        a = std::make_unique<RecWindow>(nullptr, "a", log, 0, 0, 100, 100);
+        b = std::make_unique<RecWindow>(nullptr, "b", log, 200, 0, 100, 100);
+        ASSERT_TRUE(a->Create());
+        ASSERT_TRUE(b->Create());
+        driver.pumpUntilIdle();
+        log.clear();
+    }
+};
+
+// What is queued before a pump, and the order in which it arrives.
+struct OrderCase {
+    const char* name;
+    std::function<void(QueueTest&)> queue;
+    std::vector<std::string> expected;
+};
+
+class QueueOrder : public QueueTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(QueueOrder, DeliversInTheOldOrder) {
+    GetParam().queue(*this);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(log.lines, GetParam().expected);
+}
+
+void post(RecWindow& w, WPARAM cmd) {
+    PostMessage(w.HWindow, WM_COMMAND, cmd, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueueOrder,
+    ::testing::Values(OrderCase{"posted_fifo_across_windows",
+                                [](QueueTest& t) {
+                                    post(*t.a, 24012);
+                                    post(*t.b, 24013);
+                                    post(*t.a, 24014);
+                                },
+                                {"pre a 24012", "cmd a 24012", "pre b 24013", "cmd b 24013", "pre a 24014",
+                                 "cmd a 24014"}},
+                      OrderCase{"posted_before_paint",
+                                [](QueueTest& t) {
+                                    t.a->Invalidate(false);
+                                    post(*t.a, 24017);
+                                },
+                                {"pre a 24017", "cmd a 24017", "paint a"}},
+                      OrderCase{"input_between_posted_and_paint",
+                                [](QueueTest& t) {
+                                    t.b->Invalidate(false);
+                                    t.driver.leftDown(10, 10);
+                                    post(*t.b, 24020);
+                                },
+                                {"pre b 24020", "cmd b 24020", "ldown a 10,10 k1", "paint b"}},
+                      OrderCase{"paint_waits_while_posting_goes_on",
+                                [](QueueTest& t) {
+                                    t.a->Invalidate(false);
+                                    t.a->onPre = [&t](MSG& m) {
+                                        if (m.wParam == 24030)
+                                            post(*t.a,
+                                                 24031); // posted from a handler: still before the paint
+                                    };
+                                    post(*t.a, 24030);
+                                },
+                                {"pre a 24030", "cmd a 24030", "pre a 24031", "cmd a 24031", "paint a"}},
+                      OrderCase{"timer_after_paint",
+                                [](QueueTest& t) {
+                                    t.a->SetTimer(100, 10);
+                                    platform::rtl::advanceTestClock(10);
+                                    t.b->Invalidate(false);
+                                    post(*t.a, 24040);
+                                },
+                                {"pre a 24040", "cmd a 24040", "paint b", "timer a 100"}},
+                      OrderCase{"dead_target_dropped",
+                                [](QueueTest& t) {
+                                    post(*t.b, 24050);
+                                    post(*t.a, 24051);
+                                    t.b.reset();
+                                },
+                                {"pre a 24051", "cmd a 24051"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueueTest, QuitEndsTheLoopAndWhatFollowsIsNotDelivered) {
+    post(*a, 24012);
+    PostQuitMessage(7);
+    post(*a, 24013);
+    EXPECT_EQ(platform::win::runMessageLoop(), 7);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"pre a 24012", "cmd a 24012"}));
+}
+
+TEST_F(QueueTest, QuitPostedToAWindowAlsoEndsTheLoop) {
+    PostMessage(b->HWindow, WM_QUIT, 3, 0);
+    EXPECT_EQ(platform::win::runMessageLoop(), 3);
+}
+
+TEST_F(QueueTest, PostingToADeadWindowFailsAndHandlesAreNotReused) {
+    HWND old = b->HWindow;
+    b.reset();
+    EXPECT_FALSE(PostMessage(old, WM_COMMAND, 24012, 0));
+    EXPECT_FALSE(PostMessage(nullptr, WM_COMMAND, 24012, 0));
+    RecWindow c(nullptr, "c", log);
+    ASSERT_TRUE(c.Create());
+    EXPECT_NE(c.HWindow, old);
+    EXPECT_FALSE(IsWindow(old));
+}
+
+TEST_F(QueueTest, CommandArgumentIsPointerWide) {
+    static const char name[] = "MAINW";
+    LPARAM seen = 0;
+    a->onPre = [&](MSG& m) { seen = m.lParam; };
+    PostMessage(a->HWindow, WM_COMMAND, 24012, reinterpret_cast<LPARAM>(name));
+    driver.pumpUntilIdle();
+    EXPECT_EQ(reinterpret_cast<const char*>(seen), name);
+}
+
+TEST_F(QueueTest, TimerCoalescesMissedTicks) {
+    a->SetTimer(100, 50);
+    platform::rtl::advanceTestClock(500);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"timer a 100"}));
+}
+
+TEST_F(QueueTest, TimersOnTheTestClock) {
+    struct Step {
+        std::uint64_t ms;
+        std::vector<std::string> expected;
+    };
+    a->SetTimer(100, 100);
+    b->SetTimer(100, 150); // same id, other window
+    const std::vector<Step> steps = {
+        {99, {}},
+        {1, {"timer a 100"}},
+        {50, {"timer b 100"}},
+        {100, {"timer a 100"}},
+    };
+    for (const Step& s : steps) {
+        log.clear();
+        driver.advanceClock(s.ms);
+        EXPECT_EQ(log.lines, s.expected) << "after " << s.ms;
+    }
+    // Setting again restarts with the new period; killing stops.
+    log.clear();
+    a->SetTimer(100, 300);
+    b->KillTimer(100);
+    driver.advanceClock(299);
+    EXPECT_TRUE(log.lines.empty());
+    driver.advanceClock(1);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"timer a 100"}));
+    EXPECT_FALSE(b->KillTimer(100));
+}
+
+TEST_F(QueueTest, TimerOfADestroyedWindowStops) {
+    a->SetTimer(5, 10);
+    HWND h = a->HWindow;
+    a->Destroy();
+    driver.advanceClock(100);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(SetTimer(h, 5, 10), 0u);
+}
+
+TEST_F(QueueTest, PostFromAnotherThreadWakesTheLoop) {
+    platform::rtl::useRealClock();
+    std::thread t([h = a->HWindow] { PostMessage(h, WM_QUIT, 9, 0); });
+    EXPECT_EQ(platform::win::runMessageLoop(), 9);
+    t.join();
+    platform::rtl::useTestClock(platform::rtl::LocalDateTime{});
+}
+
+} // namespace
