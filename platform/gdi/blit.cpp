@@ -76,9 +76,18 @@ bool blitCore(Dc& dst, int x, int y, int w, int h, const Surface* src, int sx, i
         return true;
     const bool flipX = (dw < 0) != (sw < 0);
     const bool flipY = (dh < 0) != (sh < 0);
-    const RECT dr{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+    // A negative extent runs from its start backwards, the start included.
+    auto span = [](int start, int ext, int& lo, int& hi) {
+        lo = ext < 0 ? start + ext + 1 : start;
+        hi = ext < 0 ? start + 1 : start + ext;
+    };
+    RECT dr;
+    span(p0.x, dw, dr.left, dr.right);
+    span(p0.y, dh, dr.top, dr.bottom);
     const int adw = dr.right - dr.left, adh = dr.bottom - dr.top;
-    int sl = std::min(sx, sx + sw), st = std::min(sy, sy + sh);
+    int sl, sr, st, sb;
+    span(sx, sw, sl, sr);
+    span(sy, sh, st, sb);
     const int asw = std::abs(sw), ash = std::abs(sh);
 
     // Copying within one surface: read from a snapshot of the source area.

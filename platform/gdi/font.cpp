@@ -182,8 +182,14 @@ std::shared_ptr<const FontFace> FontFace::open(const LOGFONT& lf) {
     long ppem = h < 0 ? -h : std::max(1L, roundDiv(h * upem, winAsc + winDesc));
     ppem = std::min(ppem, 2000L);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
-    tm.tmAscent = roundDiv(winAsc * ppem, upem);
-    tm.tmDescent = roundDiv(winDesc * ppem, upem);
+    if (h < 0) {
+        tm.tmAscent = roundDiv(winAsc * ppem, upem);
+        tm.tmDescent = roundDiv(winDesc * ppem, upem);
+    } else {
+        // The cell is exactly the height asked for.
+        tm.tmAscent = roundDiv(winAsc * h, winAsc + winDesc);
+        tm.tmDescent = h - tm.tmAscent;
+    }
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = std::max(0L, tm.tmHeight - ppem);
     if (hhea) {
@@ -223,7 +229,9 @@ const FontFace::Glyph& FontFace::glyph(BYTE ch) const {
     FT_UInt index = FT_Get_Char_Index(face, toUnicode(ch));
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
         FT_GlyphSlot s = face->glyph;
-        g.advance = static_cast<int>((s->advance.x + 32) >> 6);
+        // The unhinted advance, rounded: the design widths that the metric-compatible
+        // faces share with the faces they stand in for.
+        g.advance = static_cast<int>((s->linearHoriAdvance + 0x8000) >> 16);
         g.left = s->bitmap_left;
         g.top = s->bitmap_top;
         g.width = static_cast<int>(s->bitmap.width);

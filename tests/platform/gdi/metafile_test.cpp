@@ -1,0 +1,70 @@
+// Recorded pictures replay the same pixels as drawing directly.
+
+#include "pixels.h"
+
+#include "platform/gdi/dib.h"
+#include "platform/gdi/wingdi.h"
+
+#include <gtest/gtest.h>
+
+using namespace gdi_test;
+
+namespace {
+
+// The drawing both ways: a DIB set at 0,0, a filled rectangle and a line.
+void draw(HDC dc, const std::vector<std::uint8_t>& packed) {
+    auto layout = platform::gdi::parsePackedDib(packed.data(), packed.size());
+    auto* info = reinterpret_cast<const BITMAPINFO*>(packed.data());
+    SetDIBitsToDevice(dc, 0, 0, 4, 3, 0, 0, 0, 3, layout->bits, info, DIB_RGB_COLORS);
+    HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
+    HGDIOBJ ob = SelectObject(dc, b);
+    HPEN p = CreatePen(PS_SOLID, 1, RGB(200, 100, 50));
+    HGDIOBJ op = SelectObject(dc, p);
+    Rectangle(dc, 5, 1, 9, 5);
+    MoveToEx(dc, 0, 7, nullptr);
+    LineTo(dc, 8, 7);
+    SelectObject(dc, ob);
+    SelectObject(dc, op);
+    DeleteObject(b);
+    DeleteObject(p);
+}
+
+TEST(Metafile, ReplayGivesTheSamePixelsAsDirectDrawing) {
+    platform::gdi::DibPixels px;
+    px.width = 4;
+    px.height = 3;
+    px.bpp = 24;
+    for (int i = 0; i < 12; ++i)
+        px.rgb.push_back(0x00102030u * static_cast<std::uint32_t>(i + 1));
+    auto packed = platform::gdi::encodeDib(px);
+    ASSERT_TRUE(packed.ok());
+
+    Canvas direct(10, 8);
+    draw(direct.dc, *packed);
+    EXPECT_EQ(direct.surface->rgbAt(1, 0), px.colorAt(1, 0));
+
+    HDC rec = CreateMetaFile(nullptr);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(GetDeviceCaps(rec, TECHNOLOGY), DT_METAFILE);
+    SetWindowExtEx(rec, 10, 8, nullptr);
+    SetWindowOrgEx(rec, 0, 0, nullptr);
+    draw(rec, *packed);
+    HMETAFILE mf = CloseMetaFile(rec);
+    ASSERT_NE(mf, nullptr);
+    EXPECT_GT(platform::gdi::metafileRecordCount(mf), 5);
+    EXPECT_EQ(GetDeviceCaps(rec, TECHNOLOGY), 0) << "closing frees the recording DC";
+
+    Canvas replay(10, 8);
+    HPEN keep = static_cast<HPEN>(GetCurrentObject(replay.dc, OBJ_PEN));
+    ASSERT_TRUE(PlayMetaFile(replay.dc, mf));
+    EXPECT_TRUE(samePixels(*replay.surface, *direct.surface, "metafile_replay"));
+    EXPECT_EQ(GetCurrentObject(replay.dc, OBJ_PEN), keep) << "replay leaves the DC as it found it";
+
+    HMETAFILE copy = CopyMetaFile(mf, nullptr);
+    EXPECT_TRUE(DeleteMetaFile(mf));
+    EXPECT_FALSE(PlayMetaFile(replay.dc, mf));
+    EXPECT_TRUE(PlayMetaFile(replay.dc, copy));
+    DeleteMetaFile(copy);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// Palettes on an emulated 8-bit screen, and their harmlessness at 32 bits.
+
+#include "pixels.h"
+
+#include "platform/gdi/dib.h"
+#include "platform/gdi/wingdi.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace gdi_test;
+
+namespace {
+
+// A LOGPALETTE of n entries made by f(i).
+struct LogPal {
+    explicit LogPal(int n, const std::function<PALETTEENTRY(int)>& f)
+        : buf(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY)) {
+        lp()->palVersion = 0x300;
+        lp()->palNumEntries = static_cast<WORD>(n);
+        for (int i = 0; i < n; ++i)
+            lp()->palPalEntry[i] = f(i);
+    }
+    LOGPALETTE* lp() { return reinterpret_cast<LOGPALETTE*>(buf.data()); }
+    std::vector<BYTE> buf;
+};
+
+PALETTEENTRY rampEntry(int i) {
+    return PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 77, 0};
+}
+
+TEST(Palette, DefaultPaletteHoldsTheTwentyStaticColours) {
+    HPALETTE def = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    ASSERT_EQ(GetPaletteEntries(def, 0, 0, nullptr), 20u);
+    PALETTEENTRY e[20];
+    ASSERT_EQ(GetPaletteEntries(def, 0, 20, e), 20u);
+    EXPECT_EQ((std::array<BYTE, 3>{e[0].peRed, e[0].peGreen, e[0].peBlue}), (std::array<BYTE, 3>{0, 0, 0}));
+    EXPECT_EQ((std::array<BYTE, 3>{e[19].peRed, e[19].peGreen, e[19].peBlue}),
+              (std::array<BYTE, 3>{255, 255, 255}));
+    EXPECT_TRUE(DeleteObject(def)) << "stock objects survive DeleteObject";
+    EXPECT_EQ(GetPaletteEntries(def, 0, 0, nullptr), 20u);
+    // Asking for more entries than there are gives the ones there are.
+    EXPECT_EQ(GetPaletteEntries(def, 10, 236, e), 10u);
+}
+
+TEST(Palette, CreateRefusesBadLogicalPalettes) {
+    LogPal ok(256, rampEntry);
+    HPALETTE p = CreatePalette(ok.lp());
+    ASSERT_NE(p, nullptr);
+    DeleteObject(p);
+    LogPal badVersion(4, rampEntry);
+    badVersion.lp()->palVersion = 0x200;
+    EXPECT_EQ(CreatePalette(badVersion.lp()), nullptr);
+    LogPal empty(1, rampEntry);
+    empty.lp()->palNumEntries = 0;
+    EXPECT_EQ(CreatePalette(empty.lp()), nullptr);
+    LogPal tooMany(257, rampEntry);
+    EXPECT_EQ(CreatePalette(tooMany.lp()), nullptr);
+}
+
+TEST(Palette, ForegroundRealisationTakesFreeEntriesAndCountsChanges) {
+    Canvas screen(4, 4, 8);
+    // Entries 0-9 and 246-255 are the static colours; the rest a ramp.
+    HPALETTE def = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    PALETTEENTRY statics[20];
+    GetPaletteEntries(def, 0, 20, statics);
+    LogPal page(256, [&](int i) {
+        if (i < 10)
+            return statics[i];
+        if (i >= 246)
+            return statics[i - 236];
+        return rampEntry(i);
+    });
+    HPALETTE pal = CreatePalette(page.lp());
+    HPALETTE old = SelectPalette(screen.dc, pal, FALSE);
+    EXPECT_EQ(old, def);
+    EXPECT_EQ(RealizePalette(screen.dc), 236u);
+    EXPECT_EQ(RealizePalette(screen.dc), 0u) << "nothing changes the second time";
+    PALETTEENTRY sys[256];
+    ASSERT_EQ(GetSystemPaletteEntries(screen.dc, 0, 256, sys), 256u);
+    EXPECT_EQ(sys[10].peRed, 10);
+    EXPECT_EQ(sys[245].peGreen, 255 - 245);
+    EXPECT_EQ(sys[255].peBlue, 255);
+
+    // The clearing palette: 256 black no-collapse entries take every free entry.
+    LogPal clear(256, [](int) { return PALETTEENTRY{0, 0, 0, PC_NOCOLLAPSE}; });
+    HPALETTE clr = CreatePalette(clear.lp());
+    SelectPalette(screen.dc, clr, FALSE);
+    EXPECT_EQ(RealizePalette(screen.dc), 236u);
+    GetSystemPaletteEntries(screen.dc, 0, 256, sys);
+    EXPECT_EQ(sys[100].peRed, 0);
+    EXPECT_EQ(sys[255].peRed, 255) << "static entries never change";
+    SelectPalette(screen.dc, pal, FALSE);
+    EXPECT_EQ(RealizePalette(screen.dc), 236u) << "mapped afresh after clearing";
+    SelectPalette(screen.dc, old, FALSE);
+    DeleteObject(clr);
+    DeleteObject(pal);
+}
+
+TEST(Palette, BackgroundRealisationKeepsTheForegroundEntries) {
+    Canvas screen(2, 2, 8);
+    LogPal fg(236, [](int i) { return PALETTEENTRY{static_cast<BYTE>(i + 1), 1, 2, PC_NOCOLLAPSE}; });
+    LogPal bg(2, [](int i) { return PALETTEENTRY{7, static_cast<BYTE>(200 + i), 9, 0}; });
+    HPALETTE f = CreatePalette(fg.lp()), b = CreatePalette(bg.lp());
+    SelectPalette(screen.dc, f, FALSE);
+    EXPECT_EQ(RealizePalette(screen.dc), 236u);
+    SelectPalette(screen.dc, b, TRUE);
+    EXPECT_EQ(RealizePalette(screen.dc), 0u) << "no free entry is left for a background palette";
+    PALETTEENTRY sys[256];
+    GetSystemPaletteEntries(screen.dc, 0, 256, sys);
+    EXPECT_EQ(sys[10].peRed, 1);
+    EXPECT_EQ(sys[245].peRed, 236);
+    DeleteObject(f);
+    DeleteObject(b);
+}
+
+// A DIB converted to a device bitmap through the realised page palette keeps
+// its colours exactly; through the default palette it gets the nearest static ones.
+TEST(Palette, DibConversionGoesThroughTheSelectedRealisedPalette) {
+    Canvas screen(4, 1, 8);
+    platform::gdi::DibPixels px;
+    px.width = 4;
+    px.height = 1;
+    px.bpp = 8;
+    px.colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{77, 245, 10, 0}, RGBQUAD{77, 145, 110, 0},
+                 RGBQUAD{255, 255, 255, 0}};
+    px.index = {0, 1, 2, 3};
+    auto packed = platform::gdi::encodeDib(px);
+    ASSERT_TRUE(packed.ok());
+    auto* info = reinterpret_cast<const BITMAPINFO*>(packed->data());
+    auto layout = platform::gdi::parsePackedDib(packed->data(), packed->size());
+    ASSERT_TRUE(layout.ok());
+
+    HBITMAP plain = CreateDIBitmap(screen.dc, &info->bmiHeader, CBM_INIT, layout->bits, info, DIB_RGB_COLORS);
+    ASSERT_NE(plain, nullptr);
+    Surface* ps = platform::gdi::surfaceOf(plain);
+    EXPECT_EQ(ps->pixel(0, 0), 0u) << "black is static entry 0";
+    EXPECT_EQ(ps->pixel(3, 0), 255u) << "white is static entry 255";
+    EXPECT_TRUE(platform::gdi::SystemPalette::isStatic(static_cast<int>(ps->pixel(1, 0))));
+
+    // A page palette: the static colours at both ends, a ramp between.
+    HPALETTE def = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    PALETTEENTRY statics[20];
+    GetPaletteEntries(def, 0, 20, statics);
+    LogPal page(256, [&](int i) { return i < 10 ? statics[i] : i >= 246 ? statics[i - 236] : rampEntry(i); });
+    HPALETTE pal = CreatePalette(page.lp());
+    SelectPalette(screen.dc, pal, FALSE);
+    RealizePalette(screen.dc);
+    HBITMAP conv = CreateDIBitmap(screen.dc, &info->bmiHeader, CBM_INIT, layout->bits, info, DIB_RGB_COLORS);
+    Surface* cs = platform::gdi::surfaceOf(conv);
+    // rampEntry(10) is (10, 245, 77), rampEntry(110) is (110, 145, 77).
+    EXPECT_EQ(cs->rgbAt(1, 0), (platform::gdi::Rgb{10, 245, 77}));
+    EXPECT_FALSE(platform::gdi::SystemPalette::isStatic(static_cast<int>(cs->pixel(1, 0))));
+    EXPECT_EQ(cs->rgbAt(2, 0), (platform::gdi::Rgb{110, 145, 77}));
+    EXPECT_EQ(cs->pixel(0, 0), 0u) << "masks need black at entry 0";
+    EXPECT_EQ(cs->pixel(3, 0), 255u) << "and white at entry 255";
+
+    // Reading back to 24 bits gives the colours the device shows.
+    std::vector<BYTE> bits(platform::gdi::dibStride(4, 24));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 4;
+    bi.bmiHeader.biHeight = 1;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    ASSERT_EQ(GetDIBits(screen.dc, conv, 0, 1, bits.data(), &bi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(bits[6 + 2], 110);
+    EXPECT_EQ(bits[6 + 1], 145);
+    EXPECT_EQ(bits[6 + 0], 77);
+    SelectPalette(screen.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(pal);
+    DeleteObject(plain);
+    DeleteObject(conv);
+}
+
+TEST(Palette, EveryPaletteCallIsHarmlessAtThirtyTwoBits) {
+    Canvas screen(2, 2, 32);
+    EXPECT_EQ(GetDeviceCaps(screen.dc, BITSPIXEL), 32);
+    EXPECT_EQ(GetDeviceCaps(screen.dc, RASTERCAPS) & RC_PALETTE, 0);
+    LogPal page(256, rampEntry);
+    HPALETTE pal = CreatePalette(page.lp());
+    HPALETTE old = SelectPalette(screen.dc, pal, FALSE);
+    EXPECT_NE(old, nullptr);
+    EXPECT_EQ(RealizePalette(screen.dc), 0u);
+    EXPECT_EQ(GetSystemPaletteEntries(screen.dc, 0, 256, nullptr), 0u);
+    HBRUSH b = CreateSolidBrush(RGB(10, 245, 78));
+    RECT r{0, 0, 2, 2};
+    FillRect(screen.dc, &r, b);
+    EXPECT_EQ(screen.surface->pixel(1, 1), 0x000AF54Eu) << "true colour is not bent to the palette";
+    EXPECT_EQ(SelectPalette(screen.dc, old, FALSE), pal);
+    DeleteObject(b);
+    DeleteObject(pal);
+}
+
+} // namespace

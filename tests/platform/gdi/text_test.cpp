@@ -1,0 +1,156 @@
+// Fonts and text in metric-compatible faces.
+
+#include "platform/gdi/font.h"
+
+#include "pixels.h"
+#include "platform/gdi/wingdi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace gdi_test;
+
+namespace {
+
+HFONT arial(int height, int weight = FW_NORMAL, bool italic = false) {
+    return CreateFont(height, 0, 0, 0, weight, italic, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+}
+
+TEST(Fonts, OldFaceNamesMapToMetricCompatibleFaces) {
+    using platform::gdi::substituteFamily;
+    EXPECT_EQ(substituteFamily("Times New Roman", 0), "Liberation Serif");
+    EXPECT_EQ(substituteFamily("arial", 0), "Liberation Sans");
+    EXPECT_EQ(substituteFamily("MS Sans Serif", 0), "Liberation Sans");
+    EXPECT_EQ(substituteFamily("", FF_ROMAN), "Liberation Serif");
+    EXPECT_EQ(substituteFamily("Some Face", 0), "Some Face");
+    LOGFONT lf{};
+    lf.lfHeight = -16;
+    std::strcpy(lf.lfFaceName, "Times New Roman");
+    lf.lfWeight = FW_BOLD;
+    auto f = platform::gdi::FontFace::open(lf);
+    EXPECT_EQ(f->family(), "Liberation Serif");
+    EXPECT_NE(f->file().find("Bold"), std::string::npos) << f->file();
+}
+
+TEST(Fonts, HeightsGiveCharacterOrCellHeight) {
+    Canvas c(4, 4);
+    // Arial's (and Liberation Sans') Windows ascent and descent are 1854 and
+    // 434 of 2048 units: at 16 pixels to the em, 14 + 3.
+    HFONT f = arial(-16);
+    HGDIOBJ old = SelectObject(c.dc, f);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+    EXPECT_EQ(tm.tmAscent, 14);
+    EXPECT_EQ(tm.tmDescent, 3);
+    EXPECT_EQ(tm.tmHeight, 17);
+    EXPECT_EQ(tm.tmInternalLeading, 1);
+    // A positive height is the cell: 40 is an em of round(40 * 2048 / 2288) = 36.
+    HFONT cell = arial(40);
+    SelectObject(c.dc, cell);
+    TEXTMETRIC tm2;
+    GetTextMetrics(c.dc, &tm2);
+    EXPECT_EQ(tm2.tmHeight, 40);
+    EXPECT_EQ(tm2.tmInternalLeading, 4);
+    SelectObject(c.dc, old);
+    DeleteObject(f);
+    DeleteObject(cell);
+}
+
+TEST(Fonts, ExtentsAddSingleCharactersWithoutKerning) {
+    Canvas c(4, 4);
+    HFONT f = arial(-32);
+    SelectObject(c.dc, f);
+    SIZE w, one, a, v;
+    ASSERT_TRUE(GetTextExtentPoint(c.dc, "W", 1, &w));
+    // Arial 'W' advances 1933 of 2048 units: 30.2 pixels at 32.
+    EXPECT_EQ(w.cx, 30);
+    EXPECT_EQ(w.cy, 29 + 7);
+    GetTextExtentPoint(c.dc, "AV", 2, &one);
+    GetTextExtentPoint(c.dc, "A", 1, &a);
+    GetTextExtentPoint(c.dc, "V", 1, &v);
+    EXPECT_EQ(one.cx, a.cx + v.cx);
+    SIZE empty;
+    GetTextExtentPoint(c.dc, "", 0, &empty);
+    EXPECT_EQ(empty.cx, 0);
+    DeleteObject(f);
+}
+
+TEST(Fonts, DrawnGlyphLiesInItsCellInTheTextColour) {
+    Canvas c(40, 30);
+    c.surface->fill(0xFFFFFF);
+    HFONT f = arial(-20);
+    HGDIOBJ old = SelectObject(c.dc, f);
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextColor(c.dc, RGB(54, 47, 47));
+    ASSERT_TRUE(TextOut(c.dc, 5, 3, "H", 1));
+    SIZE ext;
+    GetTextExtentPoint(c.dc, "H", 1, &ext);
+    TEXTMETRIC tm;
+    GetTextMetrics(c.dc, &tm);
+    int ink = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            std::uint32_t p = c.surface->pixel(x, y);
+            if (p == 0xFFFFFF)
+                continue;
+            EXPECT_EQ(p, 0x00362F2Fu) << "monochrome glyphs";
+            EXPECT_TRUE(x >= 5 && x < 5 + ext.cx && y >= 3 && y < 3 + tm.tmAscent) << x << "," << y;
+            ++ink;
+        }
+    EXPECT_GT(ink, 20);
+    // H has two stems: the middle row crosses ink, blank, ink.
+    int mid = 3 + tm.tmAscent - 4;
+    int changes = 0;
+    for (int x = 1; x < 40; ++x)
+        changes += (c.surface->pixel(x, mid) == 0xFFFFFF) != (c.surface->pixel(x - 1, mid) == 0xFFFFFF);
+    EXPECT_EQ(changes, 4);
+
+    // Opaque mode fills the cell with the background colour first.
+    SetBkMode(c.dc, OPAQUE);
+    SetBkColor(c.dc, RGB(0, 0, 255));
+    TextOut(c.dc, 20, 3, " ", 1);
+    SIZE sp;
+    GetTextExtentPoint(c.dc, " ", 1, &sp);
+    EXPECT_EQ(c.surface->pixel(20, 3), 0x000000FFu);
+    EXPECT_EQ(c.surface->pixel(20 + sp.cx - 1, 3 + tm.tmHeight - 1), 0x000000FFu);
+    EXPECT_EQ(c.surface->pixel(20 + sp.cx, 3), 0xFFFFFFu);
+    SelectObject(c.dc, old);
+    DeleteObject(f);
+}
+
+TEST(Fonts, WindowsCodePageCharactersHaveGlyphs) {
+    Canvas c(30, 30);
+    HFONT f = arial(-20);
+    SelectObject(c.dc, f);
+    SetTextColor(c.dc, RGB(255, 255, 255));
+    SetBkMode(c.dc, TRANSPARENT);
+    for (const char* s : {"\xE9", "\x80", "\xB0", "\xE7"}) {
+        c.surface->fill(0);
+        TextOut(c.dc, 2, 2, s, 1);
+        int ink = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                ink += c.surface->pixel(x, y) != 0;
+        EXPECT_GT(ink, 5) << "byte " << static_cast<int>(static_cast<unsigned char>(s[0]));
+    }
+    DeleteObject(f);
+}
+
+TEST(Fonts, AFontDeletedWhileSelectedStillWorks) {
+    Canvas c(30, 30);
+    HFONT f = arial(-20);
+    HGDIOBJ old = SelectObject(c.dc, f);
+    SIZE before;
+    GetTextExtentPoint(c.dc, "Mg", 2, &before);
+    EXPECT_TRUE(DeleteObject(f));
+    SIZE after;
+    ASSERT_TRUE(GetTextExtentPoint(c.dc, "Mg", 2, &after));
+    EXPECT_EQ(after.cx, before.cx);
+    EXPECT_TRUE(TextOut(c.dc, 0, 0, "Mg", 2));
+    EXPECT_EQ(SelectObject(c.dc, f), nullptr) << "the handle itself is gone";
+    EXPECT_NE(SelectObject(c.dc, old), nullptr);
+}
+
+} // namespace
