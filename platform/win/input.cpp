@@ -173,6 +173,15 @@ POINT cursorPos() {
     return input().pos;
 }
 
+void resetInput() {
+    Input& in = input();
+    std::lock_guard lock(in.m);
+    in.events.clear();
+    in.lbutton = in.rbutton = in.shift = in.control = false;
+    in.capture = nullptr;
+    in.pos = POINT{};
+}
+
 bool inputPending() {
     std::lock_guard lock(input().m);
     return !input().events.empty();

@@ -24,6 +24,8 @@ void injectChar(unsigned char ch);
 
 POINT cursorPos();
 bool inputPending();
+// Forgets queued input, the keys and buttons held and the capture (tests).
+void resetInput();
 
 } // namespace platform::win
 

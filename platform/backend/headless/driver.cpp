@@ -22,6 +22,7 @@ Driver::Driver(int width, int height, int depth) {
     auto b = std::make_unique<HeadlessBackend>(width, height, depth);
     backend_ = b.get();
     install(std::move(b));
+    platform::win::resetInput();
     if (!platform::rtl::testClockActive())
         platform::rtl::useTestClock(platform::rtl::LocalDateTime{2000, 1, 1, 12, 0, 0, 6});
 }
@@ -32,6 +33,7 @@ Driver::~Driver() {
         if (IsWindow(h) && !GetParent(h))
             DestroyWindow(h);
     platform::win::clearQueue();
+    platform::win::resetInput();
     shutdown();
 }
 

@@ -130,11 +130,11 @@ TEST(HeadlessProgram, CommandsClimbTheChainInOrderAndTheScreenIsSaved) {
         EXPECT_NE(driver.describe().find("      OWLWindow <(anonymous namespace)::Box> \"button\""),
                   std::string::npos);
 
-        // A click on the button posts to the page, which takes it.
+        // A click on the button posts to its parent's parent, the stage, which takes it.
         trail.clear();
         driver.click(50, 50);
         driver.pumpUntilIdle();
-        EXPECT_EQ(trail, (std::vector<std::string>{"page 24012", "goto PAGE2"}));
+        EXPECT_EQ(trail, (std::vector<std::string>{"stage 24012", "goto PAGE2"}));
 
         const std::string png = ::testing::TempDir() + "headless_screen.png";
         ASSERT_TRUE(driver.savePng(png).ok());

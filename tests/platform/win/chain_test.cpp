@@ -70,7 +70,11 @@ TEST_F(ChainTest, WindowDeletedDuringPreProcessingEndsTheWalk) {
     menu->onPre = [&](MSG&) { delete menu; };
     PostMessage(button->HWindow, WM_COMMAND, 24012, 0);
     driver.pumpUntilIdle();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"pre button 24012", "pre menu 24012"}));
+    std::vector<std::string> commands;
+    for (const auto& l : log.lines)
+        if (l.rfind("paint", 0) != 0)
+            commands.push_back(l);
+    EXPECT_EQ(commands, (std::vector<std::string>{"pre button 24012", "pre menu 24012"}));
     EXPECT_EQ(page->NumChildren(), 0u);
 }
 

@@ -66,6 +66,8 @@ TEST_F(InputTest, NoImplicitCaptureAndNoDoubleClick) {
 TEST_F(InputTest, HiddenAndDisabledWindowsDoNotTakeTheMouse) {
     inA->ShowWindow(SW_HIDE);
     b->EnableWindow(false);
+    driver.pumpUntilIdle();
+    log.clear();
     driver.leftDown(115, 115);
     driver.leftDown(350, 150);
     driver.pumpUntilIdle();

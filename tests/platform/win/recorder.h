@@ -31,6 +31,7 @@ public:
     std::function<void(MSG&)> onPre;
     std::function<void(bool erase, const TRect&)> onPaint;
     bool recordPaint = true;
+    bool recordSize = false;
 
     bool PreProcessMsg(MSG& msg) override {
         if (TWindow::PreProcessMsg(msg))
@@ -63,7 +64,8 @@ public:
     void EvKeyDown(uint key, uint, uint) override { log_.add("key " + name_ + " " + std::to_string(key)); }
     void EvChar(uint key, uint, uint) override { log_.add("char " + name_ + " " + std::to_string(key)); }
     void EvSize(uint, TSize& s) override {
-        log_.add("size " + name_ + " " + std::to_string(s.cx) + "x" + std::to_string(s.cy));
+        if (recordSize)
+            log_.add("size " + name_ + " " + std::to_string(s.cx) + "x" + std::to_string(s.cy));
     }
     void EvSetFocus(HWND) override { log_.add("focus " + name_); }
     TResult WindowProc(uint msg, WPARAM w, LPARAM l) override {

@@ -130,6 +130,7 @@ TEST_F(WindowTest, SetWindowPosFlags) {
     RecWindow* b = new RecWindow(&top, "b", log, 20, 20, 50, 50);
     ASSERT_TRUE(top.Create());
     EXPECT_EQ(GetTopWindow(top.HWindow), b->HWindow); // newer on top
+    a->recordSize = true;
     struct Case {
         UINT flags;
         TRect expected;
