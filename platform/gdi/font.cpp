@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -90,7 +91,14 @@ struct Match {
 
 Match matchFont(const std::string& family, int weight, bool italic, BYTE pitchAndFamily) {
     Match m;
-    if (!FcInit())
+    // fontconfig keeps its parsed configuration until FcFini.
+    static const bool ready = [] {
+        if (!FcInit())
+            return false;
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    if (!ready)
         return m;
     FcPattern* p = FcPatternCreate();
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
