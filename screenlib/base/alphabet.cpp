@@ -34,7 +34,9 @@ void TAlphabetical::setLine(std::string_view bytes) {
         rank_[static_cast<unsigned char>(alphabet_[i])] = static_cast<std::int16_t>(i < 0x7FFF ? i : 0x7FFF);
 }
 
-int TAlphabetical::getSmeSymbol(char c) const { return rank_[static_cast<unsigned char>(c)]; }
+int TAlphabetical::getSmeSymbol(char c) const {
+    return rank_[static_cast<unsigned char>(c)];
+}
 
 int TAlphabetical::compstring(const char* a, const char* b) const {
     if (!a)

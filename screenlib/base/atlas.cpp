@@ -3,8 +3,12 @@
 #include "screenlib/base/owned_read.h"
 
 namespace {
-std::int16_t readShort(ipstream& is) { return readShort32(is); }
-void writeShort(opstream& os, std::int16_t v) { writeShort32(os, v); }
+std::int16_t readShort(ipstream& is) {
+    return readShort32(is);
+}
+void writeShort(opstream& os, std::int16_t v) {
+    writeShort32(os, v);
+}
 } // namespace
 
 void TCity::Read(ipstream& is, std::uint32_t) {
@@ -46,8 +50,12 @@ void TCityList::addObj(TCity* city) {
         delete city;
 }
 
-void TCityList::Read(ipstream& is, std::uint32_t) { readOwnedItems(is, items_); }
-void TCityList::Write(opstream& os) const { writeOwnedItems(os, items_); }
+void TCityList::Read(ipstream& is, std::uint32_t) {
+    readOwnedItems(is, items_);
+}
+void TCityList::Write(opstream& os) const {
+    writeOwnedItems(os, items_);
+}
 
 void TLand::Read(ipstream& is, std::uint32_t) {
     code = readShort(is);
@@ -92,5 +100,9 @@ void TLandList::addObj(TLand* land) {
         delete land;
 }
 
-void TLandList::Read(ipstream& is, std::uint32_t) { readOwnedItems(is, items_); }
-void TLandList::Write(opstream& os) const { writeOwnedItems(os, items_); }
+void TLandList::Read(ipstream& is, std::uint32_t) {
+    readOwnedItems(is, items_);
+}
+void TLandList::Write(opstream& os) const {
+    writeOwnedItems(os, items_);
+}

@@ -1,11 +1,14 @@
 #include "screenlib/base/base_register.h"
 
 #include "screenlib/base/atlas.h"
+#include "screenlib/base/base.h"
 #include "screenlib/base/helptopic.h"
 #include "screenlib/base/knobject.h"
 
 namespace {
-template <class T> void reg() { registerStreamable(T::kClassName, &T::build); }
+template <class T> void reg() {
+    registerStreamable(T::kClassName, &T::build);
+}
 } // namespace
 
 void registerObjectBaseClasses() {
@@ -32,4 +35,5 @@ void registerObjectBaseClasses() {
     reg<HelpTopic>();
     reg<TMyString>();
     reg<TMyStringList>();
+    reg<TBase>();
 }

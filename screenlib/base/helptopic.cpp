@@ -10,10 +10,14 @@ std::string readText(ipstream& is) {
     is >> id;
     return id.GetString() ? std::string(id.GetString()) : std::string();
 }
-void writeText(opstream& os, const std::string& s) { os << (s.empty() ? TResId() : TResId(s)); }
+void writeText(opstream& os, const std::string& s) {
+    os << (s.empty() ? TResId() : TResId(s));
+}
 } // namespace
 
-HelpTopic::~HelpTopic() { delParagraphs(); }
+HelpTopic::~HelpTopic() {
+    delParagraphs();
+}
 
 int HelpTopic::paragraphCount() const {
     int n = 0;
@@ -23,21 +27,17 @@ int HelpTopic::paragraphCount() const {
 }
 
 void HelpTopic::setStyleTable(std::unique_ptr<StyleTable> t) {
-    ownStyle_ = std::move(t);
-    styleTable_ = ownStyle_.get();
+    styleTable_ = std::move(t);
 }
 
 void HelpTopic::setFontTable(std::unique_ptr<ListFontDef> t) {
-    ownFonts_ = std::move(t);
-    fontTable_ = ownFonts_.get();
-    if (lines_ && fontTable_)
-        lines_->setFontTable(fontTable_);
+    fontTable_ = std::move(t);
+    linkLines();
 }
 
 void HelpTopic::setColorTable(std::unique_ptr<ColorTable> t) {
     colorTable_ = std::move(t);
-    if (lines_ && colorTable_)
-        lines_->setColorTable(colorTable_.get());
+    linkLines();
 }
 
 void HelpTopic::setLines(std::unique_ptr<TMyStringList> l) {
@@ -48,10 +48,14 @@ void HelpTopic::setLines(std::unique_ptr<TMyStringList> l) {
 void HelpTopic::linkLines() {
     if (!lines_)
         return;
-    lines_->setImageList(imageList_.get());
-    lines_->setColorTable(colorTable_.get());
-    lines_->setFontTable(fontTable_);
-    lines_->setTabs(tabs_.get());
+    // Every line, also to null, so no line keeps a table the topic dropped.
+    for (int i = 0; i < lines_->count(); ++i) {
+        TMyString* l = lines_->getString(i);
+        l->imageList = imageList_.get();
+        l->colorTable = colorTable_.get();
+        l->fontTable = fontTable_.get();
+        l->tabs = tabs_.get();
+    }
 }
 
 void HelpTopic::joinMaster(const HelpTopic& m) {
@@ -65,22 +69,13 @@ void HelpTopic::joinMaster(const HelpTopic& m) {
         colorTable_ = std::move(copy);
     }
     linkLines();
-    // The lines now point at the shared tables, so the record's own can go.
-    ownStyle_.reset();
-    ownFonts_.reset();
 }
 
 void HelpTopic::clearTables() {
-    styleTable_ = nullptr;
-    fontTable_ = nullptr;
-    if (lines_)
-        for (int i = 0; i < lines_->count(); ++i) {
-            lines_->getString(i)->colorTable = nullptr;
-            lines_->getString(i)->fontTable = nullptr;
-        }
-    ownStyle_.reset();
-    ownFonts_.reset();
+    styleTable_.reset();
+    fontTable_.reset();
     colorTable_.reset();
+    linkLines();
 }
 
 void HelpTopic::delParagraphs() {
@@ -156,10 +151,10 @@ void HelpTopic::Read(ipstream& is, std::uint32_t) {
 void HelpTopic::Write(opstream& os) const {
     writeText(os, firstText);
     writeText(os, secondText);
-    os.writeObjectPointer(styleTable_);
+    os.writeObjectPointer(styleTable_.get());
     os.writeObjectPointer(colorTable_.get());
     os.writeObjectPointer(imageList_.get());
-    os.writeObjectPointer(fontTable_);
+    os.writeObjectPointer(fontTable_.get());
     os.writeObjectPointer(refTable_.get());
     os.writeObjectPointer(tabs_.get());
     os.writeObjectPointer(lines_.get());

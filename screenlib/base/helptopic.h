@@ -1,8 +1,9 @@
 #pragma once
 // A rich-text topic: paragraphs with inline codes and the tables the codes
-// refer to. The style and font tables of an ordinary topic are borrowed from
-// the master topic "AAAAAA", which owns them; its colour table is its own
-// copy, so a text window may change colours without touching the master.
+// refer to. The style and font tables of an ordinary topic are shared with
+// the master topic "AAAAAA" (held jointly, so a topic may outlive the base
+// that gave it); its colour table is its own copy, so a text window may
+// change colours without touching the master.
 
 #include "screenlib/base/mystring.h"
 #include "screenlib/base/texttables.h"
@@ -25,8 +26,8 @@ public:
     std::string firstText, secondText; // stored, not interpreted
 
     // Tables. A table may be null.
-    StyleTable* styleTable() const { return styleTable_; }
-    ListFontDef* fontTable() const { return fontTable_; }
+    StyleTable* styleTable() const { return styleTable_.get(); }
+    ListFontDef* fontTable() const { return fontTable_.get(); }
     ColorTable* colorTable() const { return colorTable_.get(); }
     RefTable* refTable() const { return refTable_.get(); }
     TextImageList* imageList() const { return imageList_.get(); }
@@ -36,7 +37,7 @@ public:
     Paragraph* firstPar() const { return firstPar_; }
     int paragraphCount() const;
 
-    // Owned tables (a master's, or a topic's own before it is joined).
+    // The topic's own tables (a master's, or a topic's before it is joined).
     void setStyleTable(std::unique_ptr<StyleTable> t);
     void setFontTable(std::unique_ptr<ListFontDef> t);
     void setColorTable(std::unique_ptr<ColorTable> t);
@@ -46,9 +47,8 @@ public:
 
     bool isMaster() const { return master_; }
     void setMaster(bool m) { master_ = m; }
-    // Borrows the master's style and font tables and takes a copy of its
+    // Shares the master's style and font tables and takes a copy of its
     // colour table when that holds entries; the topic's own are dropped.
-    // The master must outlive the topic.
     void joinMaster(const HelpTopic& master);
     // Drops the style, colour and font tables (a topic stored without them).
     void clearTables();
@@ -70,10 +70,8 @@ public:
 private:
     void linkLines();
 
-    std::unique_ptr<StyleTable> ownStyle_;
-    std::unique_ptr<ListFontDef> ownFonts_;
-    StyleTable* styleTable_ = nullptr; // ownStyle_ or the master's
-    ListFontDef* fontTable_ = nullptr; // ownFonts_ or the master's
+    std::shared_ptr<StyleTable> styleTable_; // the topic's own or the master's
+    std::shared_ptr<ListFontDef> fontTable_;
     std::unique_ptr<ColorTable> colorTable_;
     std::unique_ptr<RefTable> refTable_;
     Paragraph* firstPar_ = nullptr; // owned chain

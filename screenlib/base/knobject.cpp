@@ -94,5 +94,9 @@ void TKnObjectList::removeObj(int i) {
         items_.erase(items_.begin() + i);
 }
 
-void TKnObjectList::Read(ipstream& is, std::uint32_t) { readOwnedItems(is, items_); }
-void TKnObjectList::Write(opstream& os) const { writeOwnedItems(os, items_); }
+void TKnObjectList::Read(ipstream& is, std::uint32_t) {
+    readOwnedItems(is, items_);
+}
+void TKnObjectList::Write(opstream& os) const {
+    writeOwnedItems(os, items_);
+}

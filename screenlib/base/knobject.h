@@ -16,15 +16,15 @@ public:
     static constexpr const char* kClassName = "TKnObject";
     static TStreamableBase* build() { return new TKnObject; }
 
-    std::string name;   // key ("H00000" is the home entry)
-    std::string topic;  // topic shown in the text window
-    std::string fon;    // stored background object of the text window
+    std::string name;                 // key ("H00000" is the home entry)
+    std::string topic;                // topic shown in the text window
+    std::string fon;                  // stored background object of the text window
     std::vector<std::string> imgList; // stored picture objects
     std::vector<std::string> vidList; // stored video objects
-    std::string object; // stored screen element placed on the page
-    std::string sound;  // wave file of the spoken comment, relative to the data folder
-    std::int16_t sndButton = 0; // the comment button is enabled
-    std::int16_t sndAuto = 0;   // the comment plays when the object is shown
+    std::string object;               // stored screen element placed on the page
+    std::string sound;                // wave file of the spoken comment, relative to the data folder
+    std::int16_t sndButton = 0;       // the comment button is enabled
+    std::int16_t sndAuto = 0;         // the comment plays when the object is shown
 
     std::int16_t numbImg() const { return static_cast<std::int16_t>(imgList.size()); }
     std::int16_t numbVid() const { return static_cast<std::int16_t>(vidList.size()); }

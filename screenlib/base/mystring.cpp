@@ -37,10 +37,10 @@ void TMyString::draw(HDC dc, TPoint& point) {
     st.style.defStyle();
     st.fontMark = true;
 
-    HFONT ownFont{};        // the font made for the current run
-    HGDIOBJ dcFont{};       // the DC's font before ours, restored at the end
+    HFONT ownFont{};  // the font made for the current run
+    HGDIOBJ dcFont{}; // the DC's font before ours, restored at the end
     bool fontMade = false;
-    int charHeight = 0;     // character height of the last font made
+    int charHeight = 0; // character height of the last font made
     bool grown = false;
 
     const std::size_t n = text.size();
@@ -97,8 +97,8 @@ void TMyString::draw(HDC dc, TPoint& point) {
         if ((st.fontMark || !fontMade) && fontTable) {
             const int half = std::abs(st.style.size / 2);
             const int h = -platform::rtl::MulDiv(GetDeviceCaps(dc, LOGPIXELSY), half, 72);
-            HFONT f = fontTable->getFont(st.style.font, h, st.style.bold ? 700 : 400, st.style.italic != 0, false,
-                                         false);
+            HFONT f = fontTable->getFont(st.style.font, h, st.style.bold ? 700 : 400, st.style.italic != 0,
+                                         false, false);
             if (f) {
                 HGDIOBJ old = SelectObject(dc, f);
                 if (ownFont)

@@ -50,10 +50,10 @@ public:
     // A null or empty text leaves the line without text.
     TMyString(const char* text, int width, int height);
 
-    std::int16_t width = 0;  // used width in pixels
-    std::int16_t height = 0; // line height in pixels
-    std::int16_t black = 0;  // colour codes select black
-    std::string text;        // empty: no text
+    std::int16_t width = 0;    // used width in pixels
+    std::int16_t height = 0;   // line height in pixels
+    std::int16_t black = 0;    // colour codes select black
+    std::string text;          // empty: no text
     TMyString* next = nullptr; // borrowed links, kept by the list
     TMyString* prev = nullptr;
     // Borrowed tables, set through the list.

@@ -62,7 +62,9 @@ template <class T> void writeOwnedItems(opstream& os, const std::vector<std::uni
 
 // A 16-bit value stored as a 32-bit word: sign-extended on writing, the low
 // 16 bits kept on reading.
-inline std::int16_t readShort32(ipstream& is) { return static_cast<std::int16_t>(is.readWord32()); }
+inline std::int16_t readShort32(ipstream& is) {
+    return static_cast<std::int16_t>(is.readWord32());
+}
 inline void writeShort32(opstream& os, std::int16_t v) {
     os.writeWord32(static_cast<std::uint32_t>(static_cast<std::int32_t>(v)));
 }

@@ -12,7 +12,9 @@ std::string readText(ipstream& is) {
     const char* s = id.GetString();
     return s ? std::string(s) : std::string();
 }
-void writeText(opstream& os, const std::string& s) { os << (s.empty() ? TResId() : TResId(s)); }
+void writeText(opstream& os, const std::string& s) {
+    os << (s.empty() ? TResId() : TResId(s));
+}
 } // namespace
 
 // --- tabStops
@@ -99,7 +101,9 @@ void ColorTable::Read(ipstream& is, std::uint32_t) {
         items_.resize(kMaxColors);
 }
 
-void ColorTable::Write(opstream& os) const { writeOwnedItems(os, items_); }
+void ColorTable::Write(opstream& os) const {
+    writeOwnedItems(os, items_);
+}
 
 // --- fonts
 
@@ -168,8 +172,12 @@ bool ListFontDef::Compare(const FontDefinitions* f) const {
     return std::any_of(items_.begin(), items_.end(), [&](const auto& e) { return e->Compare(*f); });
 }
 
-void ListFontDef::Read(ipstream& is, std::uint32_t) { readOwnedItems(is, items_); }
-void ListFontDef::Write(opstream& os) const { writeOwnedItems(os, items_); }
+void ListFontDef::Read(ipstream& is, std::uint32_t) {
+    readOwnedItems(is, items_);
+}
+void ListFontDef::Write(opstream& os) const {
+    writeOwnedItems(os, items_);
+}
 
 // --- styles
 
@@ -189,8 +197,8 @@ void TextStyle::defStyle() {
 bool TextStyle::Compare(const TextStyle& o) const {
     return name == o.name && number == o.number && word1 == o.word1 && word2 == o.word2 && word3 == o.word3 &&
            font == o.font && size == o.size && afterSize == o.afterSize && color == o.color &&
-           afterColor == o.afterColor && bold == o.bold && italic == o.italic && afterItalic == o.afterItalic &&
-           tail == o.tail;
+           afterColor == o.afterColor && bold == o.bold && italic == o.italic &&
+           afterItalic == o.afterItalic && tail == o.tail;
 }
 
 void TextStyle::Read(ipstream& is, std::uint32_t) {
@@ -252,5 +260,9 @@ bool StyleTable::Compare(const TextStyle* s) const {
     return std::any_of(items_.begin(), items_.end(), [&](const auto& e) { return e->Compare(*s); });
 }
 
-void StyleTable::Read(ipstream& is, std::uint32_t) { readOwnedItems(is, items_); }
-void StyleTable::Write(opstream& os) const { writeOwnedItems(os, items_); }
+void StyleTable::Read(ipstream& is, std::uint32_t) {
+    readOwnedItems(is, items_);
+}
+void StyleTable::Write(opstream& os) const {
+    writeOwnedItems(os, items_);
+}

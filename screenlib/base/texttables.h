@@ -43,7 +43,8 @@ public:
     static TStreamableBase* build() { return new ColorDef; }
     ColorDef() = default;
     ColorDef(int r, int g, int b)
-        : red(static_cast<std::int16_t>(r)), green(static_cast<std::int16_t>(g)), blue(static_cast<std::int16_t>(b)) {}
+        : red(static_cast<std::int16_t>(r)), green(static_cast<std::int16_t>(g)),
+          blue(static_cast<std::int16_t>(b)) {}
 
     std::int16_t red = 0, green = 0, blue = 0;
     COLORREF getColor() const { return RGB(red & 0xFF, green & 0xFF, blue & 0xFF); }

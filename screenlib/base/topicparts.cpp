@@ -150,8 +150,12 @@ int TextImageList::addImage(std::unique_ptr<PackedDib> dib) {
     return static_cast<int>(items_.size()) - 1;
 }
 
-void TextImageList::Read(ipstream& is, std::uint32_t) { readOwnedItems(is, items_); }
-void TextImageList::Write(opstream& os) const { writeOwnedItems(os, items_); }
+void TextImageList::Read(ipstream& is, std::uint32_t) {
+    readOwnedItems(is, items_);
+}
+void TextImageList::Write(opstream& os) const {
+    writeOwnedItems(os, items_);
+}
 
 // --- paragraphs
 
@@ -201,5 +205,9 @@ int RefTable::addRef(CrossRef* r) {
     return count();
 }
 
-void RefTable::Read(ipstream& is, std::uint32_t) { readOwnedItems(is, items_); }
-void RefTable::Write(opstream& os) const { writeOwnedItems(os, items_); }
+void RefTable::Read(ipstream& is, std::uint32_t) {
+    readOwnedItems(is, items_);
+}
+void RefTable::Write(opstream& os) const {
+    writeOwnedItems(os, items_);
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The object base: the program's stored screen objects, numbered texts,
+// rich-text topics, information objects and atlas, read from a base file and
+// four companion files (window, comment, topic and object files). The base
+// record names the companion files relative to the program folder.
+//
+// The authoring side (the put and set operations, the writers) serves the
+// tool that builds a base; the program only reads.
+
+#include "platform/bids/objstrm.h"
+#include "screenlib/base/atlas.h"
+#include "screenlib/base/helptopic.h"
+#include "screenlib/base/knobject.h"
+#include "screenlib/base/topicfile.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TWindow;
+
+// The window file until stored windows bring their reader: a keyed record
+// file whose records the base's window seam reads and writes.
+class TBaseWindowFile : public TResourceFile {
+public:
+    using TResourceFile::seekRecord;
+    using TResourceFile::TResourceFile;
+    using TResourceFile::writeRecord;
+};
+
+class TBase : public TStreamableBase {
+public:
+    static constexpr const char* kClassName = "TBase";
+    static TStreamableBase* build() { return new TBase; }
+    static constexpr int kCommentSlots = 7800;
+    // The companion files of a base built by the tool are named after the
+    // base file with these extensions.
+    static constexpr const char* kWindowExt = ".RF";
+    static constexpr const char* kCommentExt = ".CF";
+    static constexpr const char* kTopicExt = ".HF";
+    static constexpr const char* kObjectExt = ".OF";
+
+    // An empty base for authoring, its text table of 7800 empty slots.
+    TBase();
+    ~TBase() override;
+    TBase(const TBase&) = delete;
+    TBase& operator=(const TBase&) = delete;
+
+    // Reads the base file (a DOS path) whose companion names are relative to
+    // `programFolder` (with its trailing backslash), opening the companion
+    // files; the texts are not loaded yet. Null when the file cannot be read
+    // or holds no base record.
+    static std::unique_ptr<TBase> readBase(const char* baseFile, const char* programFolder);
+
+    // --- reading side
+
+    std::uint16_t numb() const { return numb_; }
+    void loadCmt();
+    // Text n as stored (the base's), or null: above numb, not loaded, empty.
+    const char* getComment(std::uint16_t n) const;
+    // A copy of text n, or null.
+    std::unique_ptr<char[]> getNewComment(std::uint16_t n) const;
+    // A new stored window (no parent; the caller owns it), or null when the
+    // name is empty, there is no window file or the name is not a key.
+    TWindow* getObject(const char* name);
+    // A new topic joined to the master topic's tables, or null.
+    std::unique_ptr<HelpTopic> getHelpTopic(const char* name);
+    // The base's own information object of that name, or null.
+    TKnObject* getListObj(const char* name) const;
+
+    TKnObjectList* knObjList() const { return knObjList_.get(); }
+    TLandList* landList() const { return landList_.get(); }
+    TCityList* cityList() const { return cityList_.get(); }
+    const HelpTopic* masterTopic() const { return masterTopic_.get(); }
+    TBaseWindowFile* windowFile() const { return winFile_.get(); }
+    TResourceTopicFile* topicFile() const { return topicFile_.get(); }
+    // Full paths of the companion files (empty when not named).
+    const std::string& dateName() const { return paths_[kWin]; }
+    const std::string& comtName() const { return paths_[kCmt]; }
+    const std::string& helpName() const { return paths_[kHelp]; }
+    const std::string& objfName() const { return paths_[kObj]; }
+
+    // Seam for stored windows: how a window record of the window file is read
+    // and written. Set by the screen-object code; without it getObject gives
+    // null and putObject writes nothing.
+    static std::function<TWindow*(ipstream&)> windowReader;
+    static std::function<void(opstream&, TWindow*)> windowWriter;
+
+    // --- authoring side
+
+    // Each names a companion file by its name as stored (relative to the
+    // program folder) and the DOS path it is written at, and opens it for
+    // writing. Only when that file has not been named yet (the object file
+    // may be named again: its lists start afresh).
+    void setDateName(const std::string& stored, const std::string& path);
+    void setHelpName(const std::string& stored, const std::string& path);
+    void setComtName(const std::string& stored, const std::string& path);
+    void setObjfName(const std::string& stored, const std::string& path);
+
+    bool putObject(TWindow* window, const char* name);
+    // A topic other than the master is stored without its style, colour and
+    // font tables (they are cleared on it).
+    bool putHelpTopic(HelpTopic* topic, const char* name);
+    // Text n (below 7800) replaced by a copy; empty leaves the slot empty.
+    bool putComment(std::uint16_t n, const char* text);
+    // Writes the comment file: texts 0 to numb, an empty slot as a null string.
+    bool writeComment();
+    void putKnowObject(TKnObject* obj);
+    void setNewListLand();
+    void setNewListCity();
+    void putLand(TLand* land);
+    void putCity(TCity* city);
+    // Writes the three lists to the object file.
+    bool flushObjList();
+    // Writes the window and topic indexes; false when one failed.
+    bool flushFiles();
+    // The base file: version marker and the base record.
+    bool writeBaseFile(const std::string& path) const;
+
+    const char* streamableName() const override { return kClassName; }
+    void Read(ipstream& is, std::uint32_t version) override;
+    void Write(opstream& os) const override;
+
+private:
+    enum { kWin, kCmt, kHelp, kObj, kFiles };
+    void openCompanions();
+
+    std::uint16_t numb_ = 0;
+    std::vector<std::string> cmtTable_; // empty slot = no text
+    bool cmtLoaded_ = false;
+    std::unique_ptr<HelpTopic> masterTopic_;
+    std::unique_ptr<TKnObjectList> knObjList_;
+    std::unique_ptr<TLandList> landList_;
+    std::unique_ptr<TCityList> cityList_;
+    std::unique_ptr<TBaseWindowFile> winFile_;
+    std::unique_ptr<TResourceTopicFile> topicFile_;
+    std::string stored_[kFiles]; // names as in the record
+    std::string paths_[kFiles];  // where the files are read or written
+    std::string folder_;         // program folder, when read
+};

@@ -1,0 +1,171 @@
+#include "tools/korvbase/builder.h"
+
+#include "platform/rtl/cp1252.h"
+#include "platform/rtl/file.h"
+#include "platform/rtl/path.h"
+#include "tools/korvbase/classtable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace korvbase {
+
+namespace {
+using platform::Error;
+
+// The name with its extension replaced ("a\b\x.db" -> "a\b\x.RF").
+std::string withExtension(const std::string& name, const char* ext) {
+    const std::size_t slash = name.find_last_of("\\/");
+    const std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ext;
+}
+
+// Makes every folder on the way to the file.
+bool makeFoldersFor(const std::string& dosFile) {
+    auto abs = platform::rtl::absolutePath(dosFile);
+    if (!abs)
+        return false;
+    std::string path = std::string(1, abs->drive) + ":";
+    for (std::size_t i = 0; i + 1 < abs->parts.size(); ++i) {
+        path += "\\" + abs->parts[i];
+        if (!platform::rtl::isFolder(path) && !platform::rtl::makeFolder(path))
+            return false;
+    }
+    return true;
+}
+
+struct Files {
+    std::string stored[5]; // relative names: base, window, comment, topic, object
+    std::string finalPath[5];
+    std::string tempPath[5];
+};
+
+void removeTemps(const Files& f) {
+    for (const auto& t : f.tempPath)
+        if (platform::rtl::isFile(t))
+            (void)platform::rtl::removeFile(t);
+}
+} // namespace
+
+platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, const BuildOptions& opt) {
+    if (opt.baseFile.empty())
+        return Error{"no base file name given"};
+    // Read every statement before anything is written.
+    std::vector<std::pair<std::size_t, Statement>> all; // source index, statement
+    for (std::size_t si = 0; si < sources.size(); ++si) {
+        const Source& src = sources[si];
+        auto st = parseDescriptions(src.text, src.label);
+        if (!st)
+            return Error{st.error()};
+        for (auto& s : *st) {
+            if (!findClass(s.cls)) {
+                std::string known;
+                for (const auto& n : classNames())
+                    known += (known.empty() ? "" : ", ") + n;
+                return Error{s.file + ":" + std::to_string(s.line) + ": unknown class '" + s.cls +
+                             "' (known: " + known + ")"};
+            }
+            all.emplace_back(si, std::move(s));
+        }
+    }
+
+    Files f;
+    const char* exts[5] = {nullptr, TBase::kWindowExt, TBase::kCommentExt, TBase::kTopicExt,
+                           TBase::kObjectExt};
+    for (int i = 0; i < 5; ++i) {
+        f.stored[i] = i == 0 ? opt.baseFile : withExtension(opt.baseFile, exts[i]);
+        f.finalPath[i] = opt.programFolder + f.stored[i];
+        f.tempPath[i] = f.finalPath[i] + "~";
+    }
+    if (!makeFoldersFor(f.finalPath[0]))
+        return Error{"cannot make the folders of " + f.finalPath[0]};
+    removeTemps(f); // leftovers of an earlier failed run
+
+    BuildReport report;
+    {
+        TBase base;
+        base.setDateName(f.stored[1], f.tempPath[1]);
+        base.setComtName(f.stored[2], f.tempPath[2]);
+        base.setHelpName(f.stored[3], f.tempPath[3]);
+        base.setObjfName(f.stored[4], f.tempPath[4]);
+        base.setNewListLand();
+        base.setNewListCity();
+
+        for (const auto& [si, st] : all) {
+            ImportContext ctx{base, st, sources[si].folder};
+            if (auto fail = (*findClass(st.cls))(ctx)) {
+                base.flushFiles();
+                removeTemps(f);
+                return Error{st.where(fail->pos) + fail->what};
+            }
+            ++report.statements;
+            if (st.cls == "text")
+                ++report.texts;
+            else if (st.cls == "HelpTopic")
+                ++report.topics;
+            else if (st.cls == "TKnObject")
+                ++report.objects;
+            else if (st.cls == "TLand")
+                ++report.lands;
+            else if (st.cls == "TCity")
+                ++report.cities;
+            else
+                ++report.windows;
+        }
+        const bool ok = base.writeComment() && base.flushObjList() && base.flushFiles() &&
+                        base.writeBaseFile(f.tempPath[0]);
+        if (!ok) {
+            removeTemps(f);
+            return Error{"cannot write the base files at " + f.finalPath[0]};
+        }
+    }
+    // Companions first, the base file last: a reader never finds the new base
+    // naming files that are not in place yet.
+    for (int i : {1, 2, 3, 4, 0}) {
+        if (platform::rtl::isFile(f.finalPath[i]))
+            (void)platform::rtl::removeFile(f.finalPath[i]);
+        if (!platform::rtl::renameFile(f.tempPath[i], f.finalPath[i])) {
+            removeTemps(f);
+            return Error{"cannot rename " + f.tempPath[i] + " to " + f.finalPath[i]};
+        }
+    }
+    return report;
+}
+
+platform::Result<std::vector<Source>> loadSources(const std::string& path, bool rawBytes) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        for (const auto& e : fs::directory_iterator(path, ec))
+            if (e.is_regular_file() && e.path().extension() == ".kd")
+                files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        if (files.empty())
+            return Error{path + ": no description files (*.kd) in this folder"};
+    } else if (fs::is_regular_file(path, ec)) {
+        files.push_back(path);
+    } else {
+        return Error{path + ": no such file or folder"};
+    }
+    std::vector<Source> out;
+    for (const auto& p : files) {
+        std::ifstream in(p, std::ios::binary);
+        if (!in)
+            return Error{p.string() + ": cannot be read"};
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (!rawBytes) {
+            auto conv = platform::rtl::utf8ToCp1252(bytes);
+            if (!conv)
+                return Error{p.string() + ": not UTF-8 text with Windows-1252 characters only (" +
+                             conv.error() + "); give --cp1252 for a file in that code page"};
+            bytes = std::move(*conv);
+        }
+        out.push_back({p.string(), p.parent_path().string(), std::move(bytes)});
+    }
+    return out;
+}
+
+} // namespace korvbase

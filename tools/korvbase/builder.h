@@ -1,0 +1,45 @@
+#pragma once
+// Builds an object base from text descriptions: the base file and its four
+// companion files, named after the base file (".RF" windows, ".CF" texts,
+// ".HF" topics, ".OF" objects) and recorded relative to the program folder.
+// Everything is written to temporary files first and renamed into place only
+// when every statement was read and every file written; on failure nothing
+// of the old base is touched and the temporary files are removed.
+
+#include "platform/result.h"
+#include "tools/korvbase/description.h"
+
+#include <string>
+#include <vector>
+
+namespace korvbase {
+
+struct Source {
+    std::string label;  // file name for messages
+    std::string folder; // Linux folder that relative picture names start from
+    std::string text;   // Windows-1252 bytes
+};
+
+struct BuildOptions {
+    std::string programFolder; // DOS path with a trailing backslash, e.g. "K:\"
+    std::string baseFile;      // relative to the program folder, e.g. "data\base\korvelan.db"
+};
+
+struct BuildReport {
+    int statements = 0;
+    int topics = 0;
+    int texts = 0;
+    int objects = 0;
+    int lands = 0;
+    int cities = 0;
+    int windows = 0;
+};
+
+platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, const BuildOptions& options);
+
+// Reads the description files of `path` (a Linux file, or a folder whose
+// files ending in ".kd" are read in name order), converting UTF-8 to
+// Windows-1252 unless `rawBytes`.
+platform::Result<std::vector<Source>> loadSources(const std::string& path, bool rawBytes);
+
+} // namespace korvbase
