@@ -333,20 +333,30 @@ TEST_F(AviDevice, ProgramInterruptionsPostNoNotice) {
     }
 }
 
-TEST_F(AviDevice, FullScreenPlayEndedByTheUserPostsAnAbortedNotice) {
+// The program's full-screen play of a paused clip: the position taken at the
+// pause, a seek there, and a full-screen play from it.
+TEST_F(AviDevice, FullScreenPlayAfterAPauseStartsAtThePausedFrame) {
     ASSERT_EQ(open("clip.avi"), 0u);
     holdClock(true);
-    ASSERT_EQ(seek(12), 0u);
-    ASSERT_EQ(play(MCI_NOTIFY | MCI_MCIAVI_PLAY_FULLSCREEN | MCI_FROM, 12), 0u);
-    ASSERT_TRUE(rec_.waitFor(12));
+    ASSERT_EQ(play(kWindowPlay | MCI_FROM, 0), 0u);
+    advanceClock(250);
+    ASSERT_TRUE(rec_.waitFor(3));
+    ASSERT_EQ(mciSendCommand(id_, MCI_PAUSE, MCI_WAIT, 0), 0u);
+    DWORD at = status(MCI_STATUS_POSITION);
+    ASSERT_EQ(seek(at), 0u);
+    ASSERT_EQ(play(MCI_NOTIFY | MCI_MCIAVI_PLAY_FULLSCREEN | MCI_FROM, at), 0u);
     for (int i = 0; i < 5000 && !rec_.lastOnFullScreen(); ++i)
         std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(rec_.lastOnFullScreen());
     {
         std::lock_guard lock(rec_.m);
         ASSERT_EQ(rec_.requests.size(), 2u);
         EXPECT_TRUE(rec_.requests[1].fullScreen);
+        ASSERT_TRUE(rec_.onFullScreen.back());
+        EXPECT_EQ(rec_.frames.back(), at) << "the first full-screen frame";
+        EXPECT_TRUE(near(rec_.centre.back(), colourOf(static_cast<int>(at)), 10));
     }
+    EXPECT_TRUE(posted().empty()) << "pause and seek end the window play silently";
+    // Ended by the user (a key or a click on the full screen).
     EXPECT_TRUE(endPlayByUser(id_));
     expectNoticeCount(1);
     EXPECT_EQ(posted()[0].wParam, MCI_NOTIFY_ABORTED);
