@@ -23,7 +23,12 @@ constexpr std::size_t kLongestSystemFolder = 500;
 
 } // namespace
 
-CopyJob::CopyJob(SetupState& state, CopyView& view) : state_(state), view_(view), buffer_(kBlockSize) {}
+CopyJob::CopyJob(SetupState& state, CopyView& view, FreeSpace freeSpace)
+    : state_(state), view_(view), freeSpace_(std::move(freeSpace)), buffer_(kBlockSize) {
+    if (!freeSpace_) {
+        freeSpace_ = [](char drive) { return rtl::freeSpace(drive); };
+    }
+}
 
 std::string CopyJob::destinationFolder() const {
     return state_.destinationFolder.value_or(std::string());
@@ -87,7 +92,7 @@ CopyStep CopyJob::check() {
                        : state_.setupFolder.empty()                     ? rtl::currentDrive()
                                                                         : state_.setupFolder[0];
     // An unknown drive has no room.
-    auto free = rtl::freeSpace(drive);
+    auto free = freeSpace_(drive);
     const std::uint64_t freeBytes = free ? *free : 0;
     if (freeBytes > state_.totalBytes) {
         return {CM_COPY_OPEN_NEXT, 0};

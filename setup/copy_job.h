@@ -5,6 +5,7 @@
 // itself on its next timer tick and ends with the returned result.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,11 @@ class CopyJob {
 public:
     static constexpr std::size_t kBlockSize = 64000;
 
-    // Both are borrowed for the job's life.
-    CopyJob(SetupState& state, CopyView& view);
+    // Free bytes of a drive letter; the layer's by default.
+    using FreeSpace = std::function<platform::Result<std::uint64_t>(char drive)>;
+
+    // The state and the view are borrowed for the job's life.
+    CopyJob(SetupState& state, CopyView& view, FreeSpace freeSpace = {});
 
     // Runs one command; unknown commands change nothing.
     CopyStep run(UINT command);
@@ -63,6 +67,7 @@ private:
 
     SetupState& state_;
     CopyView& view_;
+    FreeSpace freeSpace_;
     platform::rtl::File source_;
     platform::rtl::File destination_;
     std::vector<char> buffer_;

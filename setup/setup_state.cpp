@@ -20,6 +20,15 @@ std::optional<std::string> setupFolderOf(std::string_view programPath) {
     return upperAscii(programPath.substr(0, slash + 1));
 }
 
+SetupState startState(std::string_view programPath) {
+    SetupState state;
+    if (auto folder = setupFolderOf(programPath)) {
+        state.setupFolder = std::move(*folder);
+        state.list = InstallList::read(installListPath(state.setupFolder));
+    }
+    return state;
+}
+
 std::string installListPath(std::string_view folder) {
     return std::string(folder) + "data\\install.lst";
 }

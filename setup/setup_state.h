@@ -29,6 +29,10 @@ std::string upperAscii(std::string_view text);
 // is not the first byte; upper case. "E:\SETUP\INSTALL.EXE" gives "E:\SETUP\".
 std::optional<std::string> setupFolderOf(std::string_view programPath);
 
+// The programs' start: the setup folder of the program path and the install
+// list beside it; no list without that folder.
+SetupState startState(std::string_view programPath);
+
 // The install list beside a program: its folder + "data\install.lst".
 std::string installListPath(std::string_view folder);
 

@@ -166,6 +166,41 @@ TEST_F(CopyJobTest, ErrorsShowTheirMessageAndEndWithTwo) {
     EXPECT_TRUE(fs::is_regular_file(at("c/BLOCKED")));
 }
 
+TEST_F(CopyJobTest, FreeSpaceMustExceedTheTotal) {
+    put("e/SETUP/A.EXE", std::string(5000, 'a'));
+    put("e/SETUP/SYS/B.DLL", std::string(20, 'b'));
+    useList({"A.EXE"}, {"SYS\\B.DLL"});
+    struct Case {
+        std::string destination;
+        std::uint64_t free;
+        char askedDrive;
+        UINT next;
+    };
+    const Case cases[] = {
+        {"C:\\KORV\\", 5020, 'C', 0}, // exactly the total is too little
+        {"C:\\KORV\\", 5021, 'C', CM_COPY_OPEN_NEXT},
+        {"\\KORV\\", 1u << 30, 'E', CM_COPY_OPEN_NEXT},     // no drive typed: the setup drive
+        {"C:\\KORV\\", 6000000000, 'C', CM_COPY_OPEN_NEXT}, // beyond 32 bits
+    };
+    for (const Case& c : cases) {
+        state.destinationFolder = c.destination;
+        char asked = 0;
+        CopyJob job(state, view, [&](char drive) -> platform::Result<std::uint64_t> {
+            asked = drive;
+            return c.free;
+        });
+        view.errors.clear();
+        const CopyStep step = job.run(CM_COPY_CHECK);
+        EXPECT_EQ(step.next, c.next) << c.free;
+        EXPECT_EQ(asked, c.askedDrive);
+        EXPECT_EQ(state.totalBytes, 5020u);
+        if (c.next == 0) {
+            EXPECT_EQ(step.result, 2);
+            EXPECT_EQ(view.errors, std::vector<std::string>{"Precisa 5020, livres 5020."});
+        }
+    }
+}
+
 TEST_F(CopyJobTest, SettingsFileThatCannotBeWrittenStillSucceeds) {
     put("e/SETUP/A.EXE", "a");
     useList({"A.EXE"}, {}, "..\\KORVELAN.INI");

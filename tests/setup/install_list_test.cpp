@@ -66,13 +66,11 @@ class InstallListFile : public setup_test::DrivesTest {};
 
 TEST_F(InstallListFile, ReadBesideTheProgram) {
     put("e/SETUP/data/install.lst", crlf({"++MESSAGES;", "Grupo", "++FILES;", "A.EXE", "++END;"}));
-    const auto folder = setup::setupFolderOf("e:\\setup\\install.exe");
-    ASSERT_TRUE(folder.has_value());
-    EXPECT_EQ(*folder, "E:\\SETUP\\");
-    EXPECT_EQ(setup::installListPath(*folder), "E:\\SETUP\\data\\install.lst");
-    const InstallList list = InstallList::read(setup::installListPath(*folder));
-    EXPECT_EQ(list.messages(), Lines{"Grupo"});
-    EXPECT_EQ(list.files(), Lines{"A.EXE"});
+    const setup::SetupState state = setup::startState("e:\\setup\\install.exe");
+    EXPECT_EQ(state.setupFolder, "E:\\SETUP\\");
+    EXPECT_EQ(state.list.messages(), Lines{"Grupo"});
+    EXPECT_EQ(state.list.files(), Lines{"A.EXE"});
+    EXPECT_EQ(setup::startState("INSTALL.EXE").list.messageCount(), 0u);
 
     const InstallList missing = InstallList::read("E:\\OTHER\\data\\install.lst");
     EXPECT_EQ(missing.messageCount(), 0u);
