@@ -228,8 +228,10 @@ int runMessageLoop(const std::function<bool()>& idle) {
     MSG msg;
     for (;;) {
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
+            if (msg.message == WM_QUIT) {
+                clearQueue();
                 return static_cast<int>(msg.wParam);
+            }
             deliver(msg);
             continue;
         }
@@ -318,9 +320,16 @@ int runModal(HWND modal) {
 }
 
 void clearQueue() {
-    Posted& p = posted();
-    std::lock_guard lock(p.m);
-    p.messages.clear();
+    {
+        Posted& p = posted();
+        std::lock_guard lock(p.m);
+        p.messages.clear();
+    }
+    MSG m;
+    while (takeInput(m, true)) {
+    }
+    while (nextTimer(m, true)) {
+    }
 }
 
 } // namespace platform::win

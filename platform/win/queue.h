@@ -12,7 +12,8 @@
 
 #include <functional>
 
-// Waits for the next message; FALSE when it is WM_QUIT.
+// Waits for the next message; FALSE when it is WM_QUIT. The message range
+// filters only look at the next message: one outside it gives FALSE.
 BOOL GetMessage(MSG* msg, HWND filter, UINT minMsg, UINT maxMsg);
 // The next message without waiting; PM_NOREMOVE leaves it queued. A WM_PAINT
 // taken off is produced again while the window's update region is not empty.
@@ -32,8 +33,9 @@ bool preProcessChain(MSG& msg);
 // One message through the chain, else translated and dispatched.
 void deliver(MSG& msg);
 
-// The program's loop: runs until WM_QUIT and returns its exit code. idle is
-// called whenever the queue is empty (true: call it again before waiting).
+// The program's loop: runs until WM_QUIT and returns its exit code; what was
+// queued behind the quit is dropped. idle is called whenever the queue is
+// empty (true: call it again before waiting).
 int runMessageLoop(const std::function<bool()>& idle = {});
 
 // Delivers what is due without waiting; returns the number of messages.
@@ -49,7 +51,8 @@ bool isModalRunning(HWND modal);
 // The innermost running modal window, or null.
 HWND currentModal();
 
-// Discards everything queued (tests between cases). Update regions stay.
+// Discards everything queued: posted messages, input and due timer ticks.
+// Update regions stay, so the windows are painted later.
 void clearQueue();
 
 } // namespace platform::win

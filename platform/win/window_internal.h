@@ -48,7 +48,9 @@ struct Tree {
     std::vector<HWND> topLevel; // z-order, topmost first
     HWND focus = nullptr;
     HWND active = nullptr;
-    std::uintptr_t nextId = 0x100;
+    // Handle ids start above every command number, so that a handle in a
+    // message parameter never reads as a command.
+    std::uintptr_t nextId = 0x10000;
     int screenW = 800;
     int screenH = 600;
 };

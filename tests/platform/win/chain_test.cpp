@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChainTest, WindowDeletedDuringPreProcessingEndsTheWalk) {
-    menu->onPre = [&](MSG&) { delete menu; };
+    menu->onPre = [&](MSG&) { delete button; };
     PostMessage(button->HWindow, WM_COMMAND, 24012, 0);
     driver.pumpUntilIdle();
     std::vector<std::string> commands;
@@ -75,7 +75,7 @@ TEST_F(ChainTest, WindowDeletedDuringPreProcessingEndsTheWalk) {
         if (l.rfind("paint", 0) != 0)
             commands.push_back(l);
     EXPECT_EQ(commands, (std::vector<std::string>{"pre button 24012", "pre menu 24012"}));
-    EXPECT_EQ(page->NumChildren(), 0u);
+    EXPECT_EQ(menu->NumChildren(), 1u); // the pop-up is left
 }
 
 TEST_F(ChainTest, ModalRunKeepsTheChainForPostedCommands) {

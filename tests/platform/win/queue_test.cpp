@@ -102,6 +102,8 @@ TEST_F(QueueTest, QuitEndsTheLoopAndWhatFollowsIsNotDelivered) {
     post(*a, 24013);
     EXPECT_EQ(platform::win::runMessageLoop(), 7);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"pre a 24012", "cmd a 24012"}));
+    driver.pumpUntilIdle();
+    EXPECT_EQ(log.lines.size(), 2u); // 24013 was dropped with the quit
 }
 
 TEST_F(QueueTest, QuitPostedToAWindowAlsoEndsTheLoop) {
