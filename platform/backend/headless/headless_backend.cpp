@@ -18,7 +18,9 @@ HeadlessBackend::HeadlessBackend(int width, int height, int depth) : screen_(wid
 }
 
 HeadlessBackend::~HeadlessBackend() {
-    platform::gdi::setScreenSurface(nullptr);
+    // A backend that replaced this one keeps its own screen.
+    if (&platform::gdi::screenSurface() == &screen_)
+        platform::gdi::setScreenSurface(nullptr);
 }
 
 void HeadlessBackend::waitForEvents(long long timeoutMs) {

@@ -3,6 +3,7 @@
 // in order; the screen is saved as PNG.
 
 #include "platform/backend/headless/driver.h"
+#include "platform/gdi/device.h"
 #include "platform/owl/application.h"
 #include "platform/owl/framewindow.h"
 #include "platform/owl/windowdc.h"
@@ -169,6 +170,19 @@ TEST(HeadlessDriver, SavingToAnUnwritablePlaceFails) {
     Driver driver(16, 16);
     auto r = driver.savePng("/nonexistent-folder/x.png");
     EXPECT_FALSE(r.ok());
+}
+
+} // namespace
+
+namespace {
+
+TEST(HeadlessDriver, ANewBackendKeepsItsScreenWhenTheOldOneGoes) {
+    auto first = std::make_unique<platform::backend::HeadlessBackend>(64, 48, 32);
+    platform::backend::install(std::move(first));
+    Driver driver(32, 24, 8); // replaces the first backend
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 32);
+    EXPECT_EQ(&platform::gdi::screenSurface(), &driver.screen());
+    EXPECT_EQ(driver.screen().depth(), 8);
 }
 
 } // namespace
