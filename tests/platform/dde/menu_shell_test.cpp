@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 #include "platform/dde/desktop_entry.h"
@@ -184,7 +185,27 @@ TEST_F(MenuShellTest, TranscriptOfARecordedConversation) {
                                       }));
 }
 
+// Puts the variables back as they were.
+class SavedEnvironment {
+public:
+    explicit SavedEnvironment(std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            const char* v = std::getenv(n);
+            saved_.emplace_back(n, v != nullptr ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    ~SavedEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
 TEST(MenuShellFolders, FollowTheXdgVariables) {
+    SavedEnvironment keep{"XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"};
     ::setenv("XDG_DATA_HOME", "/x/data", 1);
     ::setenv("XDG_CONFIG_HOME", "relative", 1); // ignored: not absolute
     ::setenv("HOME", "/home/u", 1);
