@@ -12,6 +12,7 @@
 
 #include "platform/debug.h"
 #include "platform/media/audio.h"
+#include "platform/media/audio_file.h"
 #include "platform/media/device.h"
 #include "platform/media/read_file.h"
 #include "platform/media/wave_file.h"
@@ -312,8 +313,13 @@ MCIERROR openWaveDevice(const OpenRequest& req, std::unique_ptr<MciDevice>& out)
     }
     auto wave = parseWave(*bytes);
     if (!wave) {
-        debug("media: %s: %s", req.linuxPath.c_str(), wave.error().c_str());
-        return MCIERR_INVALID_FILE;
+        // Compressed samples (ADPCM and the like) are decoded whole instead.
+        auto decoded = isRiffWave(*bytes) ? decodeAudioFile(req.linuxPath, kMaxWaveBytes) : wave;
+        if (!decoded) {
+            debug("media: %s: %s", req.linuxPath.c_str(), wave.error().c_str());
+            return MCIERR_INVALID_FILE;
+        }
+        wave = std::move(decoded);
     }
     auto dev = std::make_unique<WaveDevice>(std::move(wave.value()));
     if (MCIERROR err = dev->start())

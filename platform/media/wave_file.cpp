@@ -21,9 +21,13 @@ constexpr std::uint32_t kMaxRate = 192000;
 
 } // namespace
 
+bool isRiffWave(std::string_view bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+           std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
 Result<WaveData> parseWave(std::string_view bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (!isRiffWave(bytes))
         return fail("not a RIFF WAVE file");
     // The RIFF size may disagree with the file; the file's own length bounds
     // every chunk, so a short last chunk is cut, never read past.

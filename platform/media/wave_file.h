@@ -23,6 +23,9 @@ struct WaveData {
     }
 };
 
+// Whether the bytes start as a RIFF WAVE file (of any sample format).
+bool isRiffWave(std::string_view bytes);
+
 // Parses a whole file held in memory.
 Result<WaveData> parseWave(std::string_view bytes);
 

@@ -288,3 +288,28 @@ TEST_F(WaveDevice, TranscriptRecordsCommandsAndNotices) {
     };
     EXPECT_EQ(t, want);
 }
+
+// Sound files of the time were often ADPCM: decoded whole, they play like PCM.
+TEST_F(WaveDevice, CompressedWaveFilesAreDecoded) {
+    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ffmpeg is missing";
+    std::string adpcm = dir_ + "/adpcm.wav";
+    std::string cmd = "ffmpeg -y -loglevel error -f lavfi -i sine=frequency=440:sample_rate=22050:duration=1 "
+                      "-c:a adpcm_ms '" +
+                      adpcm + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(open(adpcm), 0u);
+    EXPECT_EQ(status(MCI_WAVE_STATUS_SAMPLESPERSEC), kRate);
+    EXPECT_EQ(status(MCI_WAVE_STATUS_BITSPERSAMPLE), 16u);
+    DWORD length = status(MCI_STATUS_LENGTH);
+    EXPECT_GE(length, kRate - 1024); // ADPCM blocks round the length
+    EXPECT_LE(length, kRate + 1024);
+    ASSERT_EQ(play(fakeWindow(4), MCI_FROM, length - 2205), 0u);
+    EXPECT_EQ(waitForPosted(1, 5s), 1u);
+
+    // A compressed format that is not really there is refused.
+    WaveSpec bogus;
+    bogus.format = 0x55; // MPEG layer 3, with no frames in the data
+    writeFile(dir_ + "/bogus.wav", riff(fmtChunk(bogus) + chunk("data", "abcdefgh")));
+    EXPECT_EQ(open(dir_ + "/bogus.wav"), MCIERR_INVALID_FILE);
+}
