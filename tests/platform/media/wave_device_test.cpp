@@ -173,6 +173,10 @@ TEST_F(WaveDevice, NaturalEndPostsOneNoticeAndLeavesTheDeviceOpen) {
     // Played again from the start of a short range, it ends with a notice again.
     ASSERT_EQ(play(fakeWindow(7), MCI_FROM | MCI_TO, 0, 1000), 0u);
     EXPECT_EQ(waitForPosted(2, 5s), 2u);
+    // A waiting play returns at its end.
+    ASSERT_EQ(play(fakeWindow(7), MCI_WAIT | MCI_FROM, kSamples - 2205), 0u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), kSamples);
+    EXPECT_EQ(waitForPosted(3, 5s), 3u);
 }
 
 TEST_F(WaveDevice, ProgramInterruptionsPostNoNotice) {
