@@ -6,9 +6,6 @@
 
 #include <cstring>
 
-std::function<TWindow*(ipstream&)> TBase::windowReader;
-std::function<void(opstream&, TWindow*)> TBase::windowWriter;
-
 namespace {
 // The program folder that the base record being read names its files
 // relative to; set by readBase around the read.
@@ -69,7 +66,7 @@ void TBase::openCompanions() {
         }
     }
     if (!paths_[kWin].empty())
-        winFile_ = std::make_unique<TBaseWindowFile>(paths_[kWin].c_str(), RESREAD);
+        winFile_ = std::make_unique<TResourceWindowFile>(paths_[kWin].c_str(), RESREAD);
     if (!paths_[kHelp].empty())
         topicFile_ = std::make_unique<TResourceTopicFile>(paths_[kHelp].c_str(), RESREAD);
 }
@@ -116,12 +113,9 @@ std::unique_ptr<char[]> TBase::getNewComment(std::uint16_t n) const {
 // --- objects, topics, information objects
 
 TWindow* TBase::getObject(const char* name) {
-    if (!name || !*name || !winFile_ || !windowReader)
+    if (!name || !*name || !winFile_)
         return nullptr;
-    ipstream* is = winFile_->seekRecord(name);
-    if (!is)
-        return nullptr;
-    return windowReader(*is);
+    return winFile_->getWindow(name).release();
 }
 
 std::unique_ptr<HelpTopic> TBase::getHelpTopic(const char* name) {
@@ -152,7 +146,7 @@ void TBase::setDateName(const std::string& stored, const std::string& path) {
         return;
     stored_[kWin] = stored;
     paths_[kWin] = path;
-    winFile_ = std::make_unique<TBaseWindowFile>(path.c_str(), RESWRITE);
+    winFile_ = std::make_unique<TResourceWindowFile>(path.c_str(), RESWRITE);
 }
 
 void TBase::setHelpName(const std::string& stored, const std::string& path) {
@@ -177,9 +171,9 @@ void TBase::setObjfName(const std::string& stored, const std::string& path) {
 }
 
 bool TBase::putObject(TWindow* window, const char* name) {
-    if (!window || !name || !*name || !winFile_ || !windowWriter)
+    if (!window || !name || !*name || !winFile_)
         return false;
-    return winFile_->writeRecord(name, [&](opstream& os) { windowWriter(os, window); });
+    return winFile_->putWindow(window, name);
 }
 
 bool TBase::putHelpTopic(HelpTopic* topic, const char* name) {

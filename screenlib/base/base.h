@@ -12,23 +12,12 @@
 #include "screenlib/base/helptopic.h"
 #include "screenlib/base/knobject.h"
 #include "screenlib/base/topicfile.h"
+#include "screenlib/base/winfile.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-class TWindow;
-
-// The window file until stored windows bring their reader: a keyed record
-// file whose records the base's window seam reads and writes.
-class TBaseWindowFile : public TResourceFile {
-public:
-    using TResourceFile::seekRecord;
-    using TResourceFile::TResourceFile;
-    using TResourceFile::writeRecord;
-};
 
 class TBase : public TStreamableBase {
 public:
@@ -63,7 +52,8 @@ public:
     // A copy of text n, or null.
     std::unique_ptr<char[]> getNewComment(std::uint16_t n) const;
     // A new stored window (no parent; the caller owns it), or null when the
-    // name is empty, there is no window file or the name is not a key.
+    // name is empty, there is no window file, the name is not a key or the
+    // record cannot be read. Callers convert it to the class they need.
     TWindow* getObject(const char* name);
     // A new topic joined to the master topic's tables, or null.
     std::unique_ptr<HelpTopic> getHelpTopic(const char* name);
@@ -74,19 +64,13 @@ public:
     TLandList* landList() const { return landList_.get(); }
     TCityList* cityList() const { return cityList_.get(); }
     const HelpTopic* masterTopic() const { return masterTopic_.get(); }
-    TBaseWindowFile* windowFile() const { return winFile_.get(); }
+    TResourceWindowFile* windowFile() const { return winFile_.get(); }
     TResourceTopicFile* topicFile() const { return topicFile_.get(); }
     // Full paths of the companion files (empty when not named).
     const std::string& dateName() const { return paths_[kWin]; }
     const std::string& comtName() const { return paths_[kCmt]; }
     const std::string& helpName() const { return paths_[kHelp]; }
     const std::string& objfName() const { return paths_[kObj]; }
-
-    // Seam for stored windows: how a window record of the window file is read
-    // and written. Set by the screen-object code; without it getObject gives
-    // null and putObject writes nothing.
-    static std::function<TWindow*(ipstream&)> windowReader;
-    static std::function<void(opstream&, TWindow*)> windowWriter;
 
     // --- authoring side
 
@@ -99,6 +83,7 @@ public:
     void setComtName(const std::string& stored, const std::string& path);
     void setObjfName(const std::string& stored, const std::string& path);
 
+    // Writes a stored window (a TStreamableWindow class) under that name.
     bool putObject(TWindow* window, const char* name);
     // A topic other than the master is stored without its style, colour and
     // font tables (they are cleared on it).
@@ -134,7 +119,7 @@ private:
     std::unique_ptr<TKnObjectList> knObjList_;
     std::unique_ptr<TLandList> landList_;
     std::unique_ptr<TCityList> cityList_;
-    std::unique_ptr<TBaseWindowFile> winFile_;
+    std::unique_ptr<TResourceWindowFile> winFile_;
     std::unique_ptr<TResourceTopicFile> topicFile_;
     std::string stored_[kFiles]; // names as in the record
     std::string paths_[kFiles];  // where the files are read or written
