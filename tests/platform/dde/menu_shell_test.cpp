@@ -159,6 +159,24 @@ TEST_F(MenuShellTest, TitlesNeverBecomePathsOrKeys) {
     EXPECT_EQ(shell->group("..\\..\\etc")->id, "etc");
 }
 
+TEST_F(MenuShellTest, BrokenOrForeignFilesAreSkipped) {
+    run("[CreateGroup(G)][AddItem(C:\\KORV\\VEXMOOR.EXE,Good)]");
+    const std::string items = shell->itemFolder("g");
+    std::ofstream(items + "/junk.desktop", std::ios::binary) << std::string("\0\xff[Desktop Entry\n=\n", 20);
+    std::ofstream(items + "/noname.desktop") << "[Desktop Entry]\nType=Application\nExec=/bin/true\n";
+    std::ofstream(items + "/hand.desktop") << "[Desktop Entry]\nName=Hand\nX-Progman-Position=zz\n";
+    std::ofstream(items + "/big.desktop") << "[Desktop Entry]\nName=Big\n" << std::string(2 << 20, '#');
+    fs::create_directories(items + "/folder.desktop");
+    const std::string dirs = root + "/data/desktop-directories/";
+    std::ofstream(dirs + "progman-noname.directory") << "[Desktop Entry]\nType=Directory\n";
+    std::ofstream(dirs + "progman-Bad_Id.directory") << "[Desktop Entry]\nName=Bad\n";
+    std::ofstream(dirs + "other.directory") << "[Desktop Entry]\nName=Other\n";
+    EXPECT_EQ(shell->groups().size(), 1u);
+    EXPECT_EQ(titles("G"), (std::vector<std::string>{"Hand", "Good"})); // a bad position sorts first
+    run("[DeleteGroup(G)]");
+    EXPECT_FALSE(fs::exists(items));
+}
+
 TEST_F(MenuShellTest, CommandLineWithArgumentsAndDefaultTitle) {
     run("[CreateGroup(G)][AddItem(C:\\KORV\\VEXMOOR.EXE /demo 50%)]");
     auto g = shell->group("G");
