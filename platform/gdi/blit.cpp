@@ -26,6 +26,7 @@ public:
                     dst.pictureValue(src->colorOf(static_cast<std::uint32_t>(i)));
         }
     }
+    bool identity() const { return identity_; }
     std::uint32_t operator()(std::uint32_t v) {
         if (identity_)
             return v;
@@ -137,6 +138,14 @@ bool blitCore(Dc& dst, int x, int y, int w, int h, const Surface* src, int sx, i
             if (needSrc && (syy < 0 || syy >= src->height()))
                 continue;
             std::uint32_t* row = out->row(py);
+            if (!stretch && code == 0xCC && convert.identity() && !flipX) {
+                // Plain copies of rows in the same format.
+                int x0 = std::max<int>(r.left, dr.left + (0 - sl)),
+                    x1 = std::min<int>(r.right, dr.left + (src->width() - sl));
+                if (x0 < x1)
+                    std::copy_n(src->row(syy) + (sl + x0 - dr.left), x1 - x0, row + x0);
+                continue;
+            }
             for (int px = r.left; px < r.right; ++px) {
                 std::uint32_t s = 0;
                 if (needSrc) {
