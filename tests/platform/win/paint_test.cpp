@@ -113,6 +113,23 @@ TEST_F(PaintTest, ClientDcOfAParentDrawsOverChildrenWithoutClipChildren) {
     DeleteObject(black);
 }
 
+TEST_F(PaintTest, APopupGoingAwayRepaintsTheWindowsUnderIt) {
+    RecWindow* pop = new RecWindow(top, "pop", log, 50, 50, 100, 60);
+    pop->Attr.Style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    pop->SetBkgndColor(RGB(0, 255, 0));
+    ASSERT_TRUE(pop->Create());
+    driver.pumpUntilIdle();
+    // Its frame: a border and a title bar above the client area.
+    EXPECT_EQ(at(50, 50), RGB(0, 0, 0));
+    EXPECT_EQ(at(100, 55), RGB(0, 0, 128));
+    EXPECT_EQ(at(100, 50 + GetSystemMetrics(SM_CYCAPTION) + 5), RGB(0, 255, 0));
+    log.clear();
+    delete pop;
+    driver.pumpUntilIdle();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"paint top", "paint left"})); // inner lay outside
+    EXPECT_EQ(at(100, 80), RGB(255, 0, 0)); // left shows again where the pop-up was
+}
+
 TEST_F(PaintTest, NoPaintWhileRedrawIsOff) {
     driver.pumpUntilIdle();
     log.clear();
