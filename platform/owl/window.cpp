@@ -29,8 +29,23 @@ TWindow::TWindow(TWindow* parent, const char* title, TModule* module)
         parent->AddChild(this);
 }
 
+TWindow::TWindow(HWND alias, TModule* module) : module_(module), bkgnd_(kBkgndNone), alias_(true) {
+    HWindow = ::IsWindow(alias) ? alias : nullptr;
+    if (HWindow) {
+        SyncAttr();
+        Title = copyText(GetWindowTextString(HWindow).c_str());
+        if (!GetWindowHandler(HWindow))
+            SetWindowHandler(HWindow, this);
+    }
+}
+
 TWindow::~TWindow() {
     deleting_ = true;
+    if (alias_ && HWindow) {
+        if (GetWindowHandler(HWindow) == this)
+            SetWindowHandler(HWindow, nullptr);
+        HWindow = nullptr;
+    }
     if (HWindow)
         Destroy();
     while (!children_.empty())

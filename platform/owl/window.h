@@ -41,6 +41,10 @@ public:
     // A child (WS_CHILD) when there is a parent, else a top-level window.
     // A null module means the application's.
     TWindow(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
+    // An alias of a screen window made elsewhere (a media display window):
+    // it takes the window's messages when nothing else does, can parent
+    // windows of its own, and leaves the screen window alone when deleted.
+    explicit TWindow(HWND alias, TModule* module = nullptr);
     ~TWindow() override;
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
@@ -201,4 +205,5 @@ private:
     HCURSOR cursor_ = nullptr;
     MSG current_{};
     bool deleting_ = false;
+    bool alias_ = false;
 };

@@ -8,6 +8,10 @@
 
 using platform::gdi::Region;
 
+namespace {
+constexpr WPARAM kScClose = 0xF060; // SC_CLOSE
+}
+
 namespace platform::win::detail {
 
 Region visibleRegion(HWND h, bool clientOnly) {
@@ -351,6 +355,11 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         DestroyWindow(h);
+        return 0;
+    case WM_SYSCOMMAND:
+        // The system menu's Close asks the window, which may refuse.
+        if ((wParam & 0xFFF0) == kScClose)
+            SendMessage(h, WM_CLOSE, 0, 0);
         return 0;
     case WM_SETTEXT:
         SetWindowText(h, reinterpret_cast<const char*>(lParam));

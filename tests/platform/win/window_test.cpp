@@ -184,6 +184,46 @@ TEST_F(WindowTest, VisibilityFollowsParentsAndOwners) {
     EXPECT_EQ(log.lines.back(), "focus label");
 }
 
+TEST_F(WindowTest, AliasOfAForeignWindowParentsWindowsAndLeavesItAlone) {
+    RecWindow top(nullptr, "top", log, 0, 0, 400, 400);
+    ASSERT_TRUE(top.Create());
+    platform::win::CreateParams p;
+    p.className = "display";
+    p.style = WS_CHILD | WS_VISIBLE;
+    p.x = 10;
+    p.y = 10;
+    p.w = 100;
+    p.h = 100;
+    p.parent = top.HWindow;
+    HWND display = CreateScreenWindow(p); // no object of its own
+    auto* alias = new TWindow(display);
+    EXPECT_EQ(alias->Attr.W, 100);
+    RecWindow* area = new RecWindow(alias, "area", log, 0, 0, 100, 100);
+    top.handles = {24035};
+    ASSERT_TRUE(area->Create());
+    PostMessage(area->HWindow, WM_COMMAND, 24035, 0);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(log.lines.front(), "pre area 24035");
+    EXPECT_EQ(log.lines[1], "pre top 24035"); // through the display window to its parent
+    delete alias;
+    EXPECT_TRUE(IsWindow(display));
+    EXPECT_EQ(GetWindowHandler(display), nullptr);
+}
+
+TEST_F(WindowTest, CloseFromTheSystemMenuAsksCanClose) {
+    struct Stubborn : RecWindow {
+        using RecWindow::RecWindow;
+        bool allow = false;
+        bool CanClose() override { return allow; }
+    } w(nullptr, "w", log);
+    ASSERT_TRUE(w.Create());
+    w.SendMessage(WM_SYSCOMMAND, 0xF060);
+    EXPECT_TRUE(w.IsWindow());
+    w.allow = true;
+    w.SendMessage(WM_SYSCOMMAND, 0xF060);
+    EXPECT_FALSE(w.IsWindow());
+}
+
 TEST_F(WindowTest, OwnedPopupsStayAboveTheirOwner) {
     RecWindow owner(nullptr, "owner", log, 0, 0, 100, 100);
     RecWindow* pop = new RecWindow(&owner, "pop", log, 10, 10, 20, 20);
