@@ -138,12 +138,18 @@ bool blitCore(Dc& dst, int x, int y, int w, int h, const Surface* src, int sx, i
             if (needSrc && (syy < 0 || syy >= src->height()))
                 continue;
             std::uint32_t* row = out->row(py);
-            if (!stretch && code == 0xCC && convert.identity() && !flipX) {
-                // Plain copies of rows in the same format.
-                int x0 = std::max<int>(r.left, dr.left + (0 - sl)),
-                    x1 = std::min<int>(r.right, dr.left + (src->width() - sl));
-                if (x0 < x1)
-                    std::copy_n(src->row(syy) + (sl + x0 - dr.left), x1 - x0, row + x0);
+            if (needSrc && !stretch && convert.identity()) {
+                // Rows in the same format, one to one.
+                int x0 = std::max<int>(r.left, dr.left - sl),
+                    x1 = std::min<int>(r.right, dr.left - sl + src->width());
+                const std::uint32_t* in = src->row(syy) + (sl - dr.left);
+                if (code == 0xCC) {
+                    if (x0 < x1)
+                        std::copy(in + x0, in + x1, row + x0);
+                } else {
+                    for (int px = x0; px < x1; ++px)
+                        row[px] = applyRop3(code, row[px], in[px], pattern) & mask;
+                }
                 continue;
             }
             for (int px = r.left; px < r.right; ++px) {

@@ -130,12 +130,19 @@ std::shared_ptr<BitmapObj> stockBitmap() {
 }
 
 int PaletteObj::nearestIndex(Rgb c) const {
+    // Pictures repeat their colours: remember recent answers, keyed by colour.
+    std::uint32_t key = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b | 0x01000000u;
+    if (cache.empty())
+        cache.assign(kCacheSlots, CacheSlot{});
+    CacheSlot& slot = cache[((key * 2654435761u) >> 20) & (kCacheSlots - 1)];
+    if (slot.key == key)
+        return slot.index;
     int best = -1;
-    long bestD = 0;
+    int bestD = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const PALETTEENTRY& e = entries[i];
-        long dr = long(e.peRed) - c.r, dg = long(e.peGreen) - c.g, db = long(e.peBlue) - c.b;
-        long d = dr * dr + dg * dg + db * db;
+        int dr = int(e.peRed) - c.r, dg = int(e.peGreen) - c.g, db = int(e.peBlue) - c.b;
+        int d = dr * dr + dg * dg + db * db;
         if (best < 0 || d < bestD) {
             best = static_cast<int>(i);
             bestD = d;
@@ -143,6 +150,7 @@ int PaletteObj::nearestIndex(Rgb c) const {
                 break;
         }
     }
+    slot = CacheSlot{key, best};
     return best;
 }
 

@@ -57,6 +57,19 @@ struct PaletteObj : GdiObject {
     std::shared_ptr<SystemPalette> mappedOn;
     // Nearest entry by squared RGB distance, ties to the lower index; -1 when empty.
     int nearestIndex(Rgb c) const;
+    // Call after changing entries.
+    void entriesChanged() {
+        mapping.clear();
+        cache.clear();
+    }
+
+private:
+    struct CacheSlot {
+        std::uint32_t key = 0; // colour | 0x01000000 when used
+        int index = -1;
+    };
+    static constexpr size_t kCacheSlots = 4096;
+    mutable std::vector<CacheSlot> cache;
 };
 
 struct BitmapObj : GdiObject {

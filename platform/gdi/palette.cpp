@@ -162,7 +162,7 @@ UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY*
         return 0;
     UINT k = std::min(count, n - start);
     std::copy_n(in, k, p->entries.begin() + start);
-    p->mapping.clear();
+    p->entriesChanged();
     return k;
 }
 
