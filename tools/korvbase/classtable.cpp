@@ -21,16 +21,19 @@ std::optional<ImportFailure> importText(ImportContext& c) {
     auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), n, 10);
     if (ec != std::errc() || p != name.data() + name.size() || n < 0 || n >= TBase::kCommentSlots)
         return failAt(0, "the text number must be 0 to " + std::to_string(TBase::kCommentSlots - 1));
-    int pos = 0, err = 0;
-    const char* text = c.st.params.c_str();
-    if (skipWhite(text, pos) != '"')
+    // The text runs between two double quotes; unlike parser strings it has
+    // no length limit, and nothing but blanks may follow it.
+    int pos = 0;
+    const std::string& params = c.st.params;
+    if (skipWhite(params.c_str(), pos) != '"')
         return failAt(pos, "expected the text in double quotes");
-    const char* s = getParStr(text, pos, err);
-    if (err)
-        return failAt(pos, "expected the text in double quotes (at most 1023 characters)");
-    if (auto e = expectEnd(c.st, pos))
+    const std::size_t close = params.find('"', pos + 1);
+    if (close == std::string::npos)
+        return failAt(pos, "expected the text's closing double quote");
+    const std::string s = params.substr(pos + 1, close - pos - 1);
+    if (auto e = expectEnd(c.st, static_cast<int>(close) + 1))
         return e;
-    c.base.putComment(static_cast<std::uint16_t>(n), s ? s : "");
+    c.base.putComment(static_cast<std::uint16_t>(n), s.c_str());
     return std::nullopt;
 }
 

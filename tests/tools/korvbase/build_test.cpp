@@ -1,0 +1,118 @@
+#include "tools/korvbase/builder.h"
+
+#include "screenlib/base/base.h"
+#include "tests/screenlib/base/base_fixture.h"
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+class Build : public DriveK {
+protected:
+    platform::Result<korvbase::BuildReport> buildFrom(const std::string& input, bool raw = false) {
+        auto s = korvbase::loadSources(input, raw);
+        if (!s)
+            return platform::Error{s.error()};
+        return korvbase::buildBase(*s, {"K:\\", "data\\base\\korvelan.db"});
+    }
+    std::vector<std::string> baseFolder() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path("data/base")))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+const std::vector<std::string> kFiles = {"korvelan.CF", "korvelan.HF", "korvelan.OF", "korvelan.RF",
+                                         "korvelan.db"};
+
+TEST_F(Build, FolderOfDescriptionsInNameOrder) {
+    write("in/b.kd", "text 2 = \"two\";\nTCity 1 = 12, 2, 0, 1.30, 2.15;\n");
+    write("in/a.kd", "text 1 = \"one\";\nTLand 12 = 1, 1, 0, 0;\n");
+    write("in/notes.txt", "not a description");
+    auto r = buildFrom(path("in"));
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->texts, 2);
+    EXPECT_EQ(r->lands, 1);
+    EXPECT_EQ(r->cities, 1);
+    EXPECT_EQ(baseFolder(), kFiles);
+    auto base = TBase::readBase("K:\\data\\base\\korvelan.db", "K:\\");
+    ASSERT_TRUE(base);
+    base->loadCmt();
+    EXPECT_STREQ(base->getComment(1), "one");
+    EXPECT_EQ(base->cityList()->getObject(0)->latit, 90);
+}
+
+TEST_F(Build, FailureLeavesTheOldBaseAndNoTemporaryFiles) {
+    write("in/a.kd", "text 1 = \"one\";\n");
+    ASSERT_TRUE(buildFrom(path("in")));
+    std::vector<std::string> before;
+    for (const auto& f : kFiles)
+        before.push_back(read("data/base/" + f));
+
+    write("in/a.kd", "text 1 = \"changed\";\n"
+                     "TKnObject H0 = \"T1\", 0, 0, 0, 0;\n"
+                     "TCity 1 = 12,\n"
+                     "   2, 0, 1.30, x.15;\n");
+    auto r = buildFrom(path("in"));
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("a.kd:4: TCity 1: expected land"), std::string::npos) << r.error();
+    EXPECT_EQ(baseFolder(), kFiles);
+    for (std::size_t i = 0; i < kFiles.size(); ++i)
+        EXPECT_EQ(read("data/base/" + kFiles[i]), before[i]) << kFiles[i];
+}
+
+TEST_F(Build, ErrorMessages) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"TWhatever X = 1;", "a.kd:1: unknown class 'TWhatever' (known: HelpTopic, TCity"},
+        {"text 9000 = \"x\";", "a.kd:1: text 9000: the text number must be 0 to 7799"},
+        {"text 1 = \"x\" \"y\";", "a.kd:1: text 1: unexpected text after the parameters"},
+        {"\nTKnObject H = \"T\", 0, 0, IMG \"P\", 0;", "a.kd:2: TKnObject H: expected the picture list"},
+        {"TKnObject H = 0,0,0,0,0;\nTKnObject H = 0,0,0,0,0;", "a.kd:2: TKnObject H: an information object"},
+        {"TLand BR = 1, 1, 0, 0;", "a.kd:1: TLand BR: expected the name as a decimal land code"},
+        {"HelpTopic T1 = FONT { 0, \"A\", 0, 0, 0 };", "a.kd:1: HelpTopic T1: expected no FONT here"},
+    };
+    for (const auto& c : cases) {
+        write("a.kd", c.text);
+        auto r = buildFrom(path("a.kd"));
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_EQ(r.error().find(root_ + "/" + c.message), 0u) << r.error();
+    }
+}
+
+TEST_F(Build, Utf8UnlessTold) {
+    write("u.kd", "text 1 = \"S\xC3\xA3o\";");
+    write("w.kd", "text 1 = \"S\xE3o\";");
+    EXPECT_FALSE(buildFrom(path("w.kd")));
+    for (auto [file, raw] : {std::pair{"u.kd", false}, {"w.kd", true}}) {
+        ASSERT_TRUE(buildFrom(path(file), raw)) << file;
+        auto base = TBase::readBase("K:\\data\\base\\korvelan.db", "K:\\");
+        ASSERT_TRUE(base);
+        base->loadCmt();
+        EXPECT_STREQ(base->getComment(1), "S\xE3o") << file;
+    }
+}
+
+int run(const std::string& cmd) {
+    const int status = std::system((cmd + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Build, CommandLine) {
+    write("in/a.kd", "text 1 = \"one\";\n");
+    const std::string exe = KORVBASE_EXE;
+    EXPECT_EQ(run(exe + " --root " + path("prog") + " " + path("in")), 0);
+    EXPECT_TRUE(std::filesystem::exists(path("prog/data/base/korvelan.db")));
+    EXPECT_TRUE(std::filesystem::exists(path("prog/data/base/korvelan.OF")));
+    EXPECT_EQ(run(exe + " --root " + path("prog") + " --base data\\\\other.db " + path("in")), 0);
+    EXPECT_TRUE(std::filesystem::exists(path("prog/data/other.HF")));
+    write("in/a.kd", "text 1 = ;\n");
+    EXPECT_EQ(run(exe + " --root " + path("prog") + " " + path("in")), 1);
+    EXPECT_EQ(run(exe + " --bogus"), 2);
+    EXPECT_EQ(run(exe + " " + path("missing")), 1);
+}
+} // namespace
