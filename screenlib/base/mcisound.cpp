@@ -1,0 +1,101 @@
+#include "screenlib/base/mcisound.h"
+
+#include "platform/media/mci.h"
+#include "platform/owl/window.h"
+#include "screenlib/base/mainapp.h"
+
+#include <cstring>
+
+namespace {
+
+DWORD_PTR block(void* parms) {
+    return reinterpret_cast<DWORD_PTR>(parms);
+}
+
+} // namespace
+
+TMyMCISound::TMyMCISound(TWindow* w, const char* path) : window(w), fileName(nullptr) {
+    if (path && *path) {
+        const std::size_t len = std::strlen(path);
+        fileName = new char[len + 1];
+        std::memcpy(fileName, path, len + 1);
+    }
+}
+
+TMyMCISound::~TMyMCISound() {
+    pause();
+    StopMCI();
+    delete[] fileName;
+}
+
+int TMyMCISound::play() {
+    if (!TMainApplication::fPresentSound || flagPlay || !fileName || !*fileName || !window)
+        return 0;
+    MCI_WAVE_OPEN_PARMS open;
+    open.lpstrElementName = fileName;
+    open.dwBufferSeconds = 9;
+    if (mciSendCommand(0, MCI_OPEN, MCI_WAIT | MCI_OPEN_ELEMENT | MCI_WAVE_OPEN_BUFFER, block(&open)))
+        return 0;
+    deviceId = static_cast<std::uint16_t>(open.wDeviceID);
+    if (!startOpened()) {
+        // A device left open here would stay open until the object goes and
+        // the next play would open a second one.
+        StopMCI();
+        return 0;
+    }
+    flagPlay = 1;
+    return 1;
+}
+
+bool TMyMCISound::startOpened() {
+    MCI_SET_PARMS set;
+    set.dwTimeFormat = MCI_FORMAT_SAMPLES;
+    if (mciSendCommand(deviceId, MCI_SET, MCI_SET_TIME_FORMAT, block(&set)))
+        return false;
+    if (flagResume) {
+        if (length == 0) {
+            MCI_STATUS_PARMS status;
+            status.dwItem = MCI_STATUS_LENGTH;
+            if (mciSendCommand(deviceId, MCI_STATUS, MCI_STATUS_ITEM, block(&status)) == 0)
+                length = static_cast<std::uint32_t>(status.dwReturn);
+        }
+        if (length && lastPos >= length)
+            lastPos = 0;
+        MCI_SEEK_PARMS seek;
+        seek.dwTo = lastPos;
+        if (mciSendCommand(deviceId, MCI_SEEK, MCI_TO, block(&seek)))
+            return false;
+    }
+    MCI_PLAY_PARMS playParms;
+    playParms.dwCallback = mciCallback(window->HWindow);
+    return mciSendCommand(deviceId, MCI_PLAY, MCI_NOTIFY, block(&playParms)) == 0;
+}
+
+void TMyMCISound::pause() {
+    if (!flagPlay)
+        return;
+    if (flagResume && deviceId) {
+        MCI_STATUS_PARMS status;
+        status.dwItem = MCI_STATUS_POSITION;
+        if (mciSendCommand(deviceId, MCI_STATUS, MCI_STATUS_ITEM, block(&status)) == 0)
+            lastPos = static_cast<std::uint32_t>(status.dwReturn);
+    }
+    StopMCI();
+    flagPause = 1;
+}
+
+void TMyMCISound::resume() {
+    if (!flagPlay || !flagPause)
+        return;
+    flagPlay = 0;
+    play();
+    flagPause = 0;
+}
+
+void TMyMCISound::StopMCI() {
+    if (!deviceId)
+        return;
+    mciSendCommand(deviceId, MCI_STOP, MCI_WAIT, 0);
+    mciSendCommand(deviceId, MCI_CLOSE, MCI_WAIT, 0);
+    deviceId = 0;
+}

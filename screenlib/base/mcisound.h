@@ -1,0 +1,42 @@
+#pragma once
+// TMyMCISound: one wave file played through the media-control interface,
+// with a completion notice (MM_MCINOTIFY) to a window. With resuming on, a
+// pause keeps the position and the next play starts there.
+
+#include <cstdint>
+
+class TWindow;
+
+class TMyMCISound {
+public:
+    // The window is borrowed and must outlive every play; the path is copied
+    // (none when null or empty).
+    TMyMCISound(TWindow* window, const char* path);
+    ~TMyMCISound();
+    TMyMCISound(const TMyMCISound&) = delete;
+    TMyMCISound& operator=(const TMyMCISound&) = delete;
+
+    // 1 when playback started, else 0 (no sound, already playing, no path or
+    // window, or the device refused a command; the device is then closed).
+    int play();
+    // Stops playing and keeps the position when resuming is on; the sound
+    // stays marked as playing until resume.
+    void pause();
+    // After a pause: plays again (from the kept position when resuming is on).
+    void resume();
+    // Stops and closes the device.
+    void StopMCI();
+
+    TWindow* window;
+    char* fileName; // owned, or null
+    std::int16_t flagPlay = 0;
+    std::int16_t flagPause = 0;
+    std::uint32_t lastPos = 0;
+    std::uint32_t length = 0;
+    std::int16_t flagResume = 0;
+    std::uint16_t deviceId = 0;
+
+private:
+    // Play steps after the open; false on the first command refused.
+    bool startOpened();
+};

@@ -1,0 +1,65 @@
+#pragma once
+// TMainFrameWindow: the application's main window, a borderless pop-up over
+// the whole screen. It runs the start-up as commands posted to itself, so
+// that a derived frame can show a notice while the work is done: the checks
+// of the screen, the settings file, the data folder and its drive, the screen
+// palettes and the message file. A failure sets the program's error triple
+// and posts the quit command. While the program runs, a client area smaller
+// than 800 x 600 ends it the same way.
+
+#include "platform/owl/framewindow.h"
+#include "platform/win/msg.h"
+
+#include <string>
+
+class TPalette;
+
+enum : unsigned {
+    CM_STARTUP = 24010,
+    CM_QUIT = 24011,
+    CM_GOTO_SCREEN = 24012,
+    CM_VIDEO_END = 24035,
+    CM_INTRO_DONE = 24182,
+    CM_INTRO_PLAY = 24183,
+    CM_INTRO_SKIP = 24184,
+    CM_START_INTRO = 24185,
+};
+
+class TMainFrameWindow : public TFrameWindow {
+public:
+    explicit TMainFrameWindow(const char* title);
+    ~TMainFrameWindow() override;
+
+    void SetupWindow() override;
+    // The frame's pre-processing, then the commands above by the message's
+    // first parameter, whatever the message kind.
+    bool PreProcessMsg(MSG& msg) override;
+    void EvSize(uint sizeType, TSize& size) override;
+
+    // A screen palette from the palette bitmap (a DOS path): the 20 static
+    // colours at 0-9 and 246-255, the bitmap's first 236 colours between
+    // them (black where it has none). Nothing for a null or empty name.
+    void CreatePalette(TPalette*& palette, const char* fileName);
+    // Appends the messages of the message file to the message list; fails
+    // with entry 4 when the file cannot be opened.
+    void LoadMessage(const char* fileName);
+
+    // The windows of the start-up chain; null while there are none. The
+    // videos are TMyAviWindow, the stage a TMyWindow, the intro a
+    // TMyIntroWindow.
+    TWindow* firstVideo = nullptr;  // "AVITRELB", a child
+    TWindow* secondVideo = nullptr; // "AVIGLENS", owned
+    TWindow* stage = nullptr;       // "MAINW", a child
+    TWindow* introWindow = nullptr; // "INTRO", a child
+
+protected:
+    // Sets the error triple with text entry n and posts the quit command, once.
+    void Fail(int n);
+    void Startup();
+    void Quit();
+    // Reads the settings file of the program folder into cdDir.
+    void ReadSettings();
+
+private:
+    bool setUp_ = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The two small files the frame reads at start-up: the settings file, whose
+// one key names the data folder, and the message file, a count line followed
+// by one message per line.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The data folder named by the settings text, "" when it names none: the text
+// must begin with "CdPath" (any letter case); the value follows the first '='
+// and the blanks and tabs after it and runs to the end of its line; trailing
+// blanks, tabs and backslashes are dropped.
+std::string settingsDataFolder(std::string_view text);
+
+// Splits bytes given in pieces of any size into lines. A line ends at CR or
+// LF; one CR or LF right after a CR belongs to the same line end. Lines are
+// cut to maxLength bytes; a last line without a line end counts.
+class MessageLineSplitter {
+public:
+    // onLine returns false to stop taking lines.
+    MessageLineSplitter(std::size_t maxLength, std::function<bool(const std::string&)> onLine);
+    // False once onLine asked to stop.
+    bool feed(std::string_view bytes);
+    void finish();
+
+private:
+    bool emit();
+
+    std::size_t maxLength_;
+    std::function<bool(const std::string&)> onLine_;
+    std::string line_;
+    bool inLine_ = false;
+    bool afterCr_ = false;
+    bool stopped_ = false;
+};
+
+// The count line of a message file: a decimal number after optional blanks
+// and tabs, saturated to [0, 32767]; 0 for anything else.
+int messageCount(std::string_view line);
