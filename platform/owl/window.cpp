@@ -40,6 +40,8 @@ TWindow::TWindow(HWND alias, TModule* module) : module_(module), bkgnd_(kBkgndNo
 }
 
 TWindow::~TWindow() {
+    for (Running* r = running_; r; r = r->outer)
+        r->alive = false;
     deleting_ = true;
     if (alias_ && HWindow) {
         if (GetWindowHandler(HWindow) == this)
@@ -195,8 +197,13 @@ LRESULT TWindow::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         HWindow = hwnd;
     const MSG saved = current_;
     current_ = MSG{hwnd, msg, wParam, lParam, 0, POINT{}};
+    Running frame{true, running_};
+    running_ = &frame;
     LRESULT r = deleting_ && msg != WM_DESTROY && msg != WM_NCDESTROY ? DefaultProcessing()
                                                                       : WindowProc(msg, wParam, lParam);
+    if (!frame.alive)
+        return r; // the handler deleted this window
+    running_ = frame.outer;
     current_ = saved;
     return r;
 }

@@ -204,6 +204,13 @@ private:
     COLORREF bkgnd_;
     HCURSOR cursor_ = nullptr;
     MSG current_{};
+    // Handlers running on this object, innermost first: a handler may delete
+    // the window, and the frames then must not touch it again.
+    struct Running {
+        bool alive = true;
+        Running* outer = nullptr;
+    };
+    Running* running_ = nullptr;
     bool deleting_ = false;
     bool alias_ = false;
 };

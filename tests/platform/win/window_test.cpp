@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using platform::backend::headless::Driver;
 
 namespace {
@@ -208,6 +210,20 @@ TEST_F(WindowTest, AliasOfAForeignWindowParentsWindowsAndLeavesItAlone) {
     delete alias;
     EXPECT_TRUE(IsWindow(display));
     EXPECT_EQ(GetWindowHandler(display), nullptr);
+}
+
+TEST_F(WindowTest, AHandlerMayDeleteItsOwnWindow) {
+    struct SelfDeleting : TWindow {
+        SelfDeleting(TWindow* p) : TWindow(p, "x") { Attr.W = Attr.H = 50; }
+        void EvLButtonDown(uint, TPoint&) override { delete this; }
+    };
+    RecWindow top(nullptr, "top", log, 0, 0, 200, 200);
+    new SelfDeleting(&top);
+    ASSERT_TRUE(top.Create());
+    driver.click(10, 10);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(top.NumChildren(), 0u);
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "lup top 10,10 k0"), log.lines.end());
 }
 
 TEST_F(WindowTest, CloseFromTheSystemMenuAsksCanClose) {
