@@ -54,8 +54,8 @@ struct ValueMap {
     }
 };
 
-// Writes decoded rows [y0, y1) (top-down) into the target at the same rows.
-void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int y1) {
+// Writes decoded rows [y0, y1) (top-down) into the target, `dy` rows lower.
+void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int y1, int dy = 0) {
     ValueMap map{dc, target};
     std::vector<std::uint32_t> table;
     if (px.bpp <= 8) {
@@ -69,15 +69,15 @@ void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int
             table[static_cast<size_t>(i)] = map(c);
         }
     }
-    for (int y = std::max(0, y0); y < std::min({y1, px.height, target.height()}); ++y)
+    for (int y = std::max(0, y0); y < std::min(y1, px.height); ++y)
         for (int x = 0; x < std::min(px.width, target.width()); ++x) {
             std::size_t i = static_cast<std::size_t>(y) * px.width + x;
             if (px.bpp <= 8) {
-                target.setPixel(x, y, table[px.index[i]]);
+                target.setPixel(x, y + dy, table[px.index[i]]);
             } else {
                 std::uint32_t v = px.rgb[i];
                 target.setPixel(
-                    x, y,
+                    x, y + dy,
                     map(Rgb{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)}));
             }
         }
@@ -163,6 +163,23 @@ std::shared_ptr<DibCopy> copyDib(const DibLayout& d, const BITMAPINFO* info, UIN
     c->info.resize(std::max(c->info.size(), sizeof(BITMAPINFO)));
     c->bits.assign(d.bits, d.bits + d.bitsSize);
     return c;
+}
+
+// A copy of the header and colour table describing only `n` scan lines of an
+// uncompressed picture (the bits of a partial transfer hold no more).
+std::vector<BYTE> partialInfo(const BITMAPINFO* info, UINT usage, int n) {
+    auto whole = parseDibParts(info, info, SIZE_MAX);
+    if (!whole)
+        return {};
+    std::size_t table = static_cast<std::size_t>(whole->colorCount) * (usage == DIB_PAL_COLORS ? 2 : 4);
+    std::vector<BYTE> out(info->bmiHeader.biSize + table + sizeof(BITMAPINFO));
+    std::memcpy(out.data(), info, info->bmiHeader.biSize + table);
+    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(out.data());
+    if (h->biCompression == BI_RGB) {
+        h->biHeight = h->biHeight < 0 ? -n : n;
+        h->biSizeImage = 0;
+    }
+    return out;
 }
 
 } // namespace
@@ -268,9 +285,19 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
               UINT usage) {
     Dc* dc = findDc(hdc);
     auto bm = findBitmap(hbm);
-    if (!dc || !bm)
+    if (!dc || !bm || !info)
         return 0;
-    auto d = parseDibParts(info, bits, trustedBitsSize(info));
+    const LONG fullH = info->bmiHeader.biHeight;
+    const bool topDown = fullH < 0;
+    const long long absH = topDown ? -static_cast<long long>(fullH) : fullH;
+    if (static_cast<long long>(start) >= absH || lines == 0)
+        return 0;
+    const int n = static_cast<int>(std::min<long long>(lines, absH - start));
+    std::vector<BYTE> part = partialInfo(info, usage, n);
+    if (part.empty())
+        return 0;
+    auto* pi = reinterpret_cast<const BITMAPINFO*>(part.data());
+    auto d = parseDibParts(pi, bits, trustedBitsSize(pi));
     if (!d)
         return 0;
     auto px = decodeDib(*d);
@@ -278,17 +305,10 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
         return 0;
     px->colors = resolveColors(*d, *dc, usage);
     // Scan lines count from the bottom of a bottom-up picture.
-    int h = px->height;
-    int y0, y1;
-    if (d->topDown) {
-        y0 = static_cast<int>(start);
-        y1 = static_cast<int>(std::min<long long>(h, static_cast<long long>(start) + lines));
-    } else {
-        y1 = h - static_cast<int>(std::min<UINT>(start, static_cast<UINT>(h)));
-        y0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(y1) - lines));
-    }
-    storePixels(*px, *dc, *bm->surface, y0, y1);
-    return std::max(0, y1 - y0);
+    int dy =
+        topDown ? static_cast<int>(start) : static_cast<int>(absH) - static_cast<int>(start) - px->height;
+    storePixels(*px, *dc, *bm->surface, 0, px->height, dy);
+    return px->height;
 }
 
 int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xSrc, int ySrc, int wSrc, int hSrc,
@@ -324,26 +344,15 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int xSrc, int ySr
     if (!dc || !info)
         return 0;
     // The bits hold scan lines startScan .. startScan + lines - 1.
-    std::vector<BYTE> infoCopy(info->bmiHeader.biSize + 256 * sizeof(RGBQUAD) + sizeof(BITMAPINFO));
-    std::size_t table = 0;
-    {
-        auto whole = parseDibParts(info, bits, SIZE_MAX);
-        if (!whole)
-            return 0;
-        table = static_cast<std::size_t>(whole->colorCount) * (usage == DIB_PAL_COLORS ? 2 : 4);
-        std::memcpy(infoCopy.data(), info, info->bmiHeader.biSize + table);
-    }
-    auto* part = reinterpret_cast<BITMAPINFO*>(infoCopy.data());
     long fullH = info->bmiHeader.biHeight;
-    bool topDown = fullH < 0;
-    long absH = topDown ? -fullH : fullH;
-    UINT n = static_cast<UINT>(std::min<long long>(lines, absH - static_cast<long long>(startScan)));
-    if (static_cast<long long>(startScan) >= absH || n == 0)
+    long absH = fullH < 0 ? -fullH : fullH;
+    if (static_cast<long long>(startScan) >= absH || lines == 0)
         return 0;
-    if (info->bmiHeader.biCompression == BI_RGB) {
-        part->bmiHeader.biHeight = topDown ? -static_cast<LONG>(n) : static_cast<LONG>(n);
-        part->bmiHeader.biSizeImage = 0;
-    }
+    UINT n = static_cast<UINT>(std::min<long long>(lines, absH - static_cast<long long>(startScan)));
+    std::vector<BYTE> infoCopy = partialInfo(info, usage, static_cast<int>(n));
+    if (infoCopy.empty())
+        return 0;
+    auto* part = reinterpret_cast<BITMAPINFO*>(infoCopy.data());
     auto d = parseDibParts(part, bits, trustedBitsSize(part));
     if (!d)
         return 0;

@@ -225,3 +225,27 @@ TEST(Dib, EightBitReadBackUsesTheDefaultPaletteLayout) {
 }
 
 } // namespace
+
+namespace {
+
+// The bits of a partial transfer hold only the lines asked for.
+TEST(Dib, SetDIBitsOfSomeScanLinesReadsOnlyThose) {
+    gdi_test::Canvas screen(2, 4);
+    HBITMAP bm = CreateCompatibleBitmap(screen.dc, 2, 4);
+    BITMAPINFO bi{};
+    bi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    // Scan lines 1 and 2 (counted from the bottom): 8 bytes each, and no more.
+    std::vector<BYTE> bits(2 * dibStride(2, 24), 0);
+    bits[2] = 0x11;     // scan 1, pixel 0, red
+    bits[8 + 2] = 0x22; // scan 2, pixel 0, red
+    ASSERT_EQ(SetDIBits(screen.dc, bm, 1, 2, bits.data(), &bi, DIB_RGB_COLORS), 2);
+    Surface* s = surfaceOf(bm);
+    EXPECT_EQ(s->pixel(0, 2), 0x00110000u);
+    EXPECT_EQ(s->pixel(0, 1), 0x00220000u);
+    EXPECT_EQ(s->pixel(0, 0), 0u);
+    EXPECT_EQ(s->pixel(0, 3), 0u);
+    EXPECT_EQ(SetDIBits(screen.dc, bm, 4, 1, bits.data(), &bi, DIB_RGB_COLORS), 0) << "past the last line";
+    DeleteObject(bm);
+}
+
+} // namespace
