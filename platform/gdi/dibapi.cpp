@@ -5,6 +5,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/stockcolors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::gdi {
@@ -171,9 +172,13 @@ std::vector<BYTE> partialInfo(const BITMAPINFO* info, UINT usage, int n) {
     auto whole = parseDibParts(info, info, SIZE_MAX);
     if (!whole)
         return {};
-    std::size_t table = static_cast<std::size_t>(whole->colorCount) * (usage == DIB_PAL_COLORS ? 2 : 4);
-    std::vector<BYTE> out(info->bmiHeader.biSize + table + sizeof(BITMAPINFO));
-    std::memcpy(out.data(), info, info->bmiHeader.biSize + table);
+    // Header sizes are at most 4096 and tables at most 256 entries (checked above).
+    const std::size_t head =
+        std::min<std::size_t>(info->bmiHeader.biSize, 4096) +
+        static_cast<std::size_t>(std::clamp(whole->colorCount, 0, 256)) * (usage == DIB_PAL_COLORS ? 2 : 4);
+    std::vector<BYTE> out(head + sizeof(BITMAPINFO));
+    const BYTE* from = reinterpret_cast<const BYTE*>(info);
+    std::copy(from, from + head, out.begin());
     auto* h = reinterpret_cast<BITMAPINFOHEADER*>(out.data());
     if (h->biCompression == BI_RGB) {
         h->biHeight = h->biHeight < 0 ? -n : n;
