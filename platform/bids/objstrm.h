@@ -17,6 +17,7 @@
 #include "platform/bids/streamable.h"
 #include "platform/owl/geometry.h"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -173,3 +174,28 @@ opstream& operator<<(opstream& os, const TResId& id);
 // Rectangle: four 32-bit words, each a 16-bit value sign-extended.
 ipstream& operator>>(ipstream& is, TRect& r);
 opstream& operator<<(opstream& os, const TRect& r);
+
+// Pointers to and references of stored classes, through the object-pointer
+// encoding. Reading a pointer gives an object of another class as missing;
+// reading a reference fills the object in place from a new record.
+template <class T>
+requires std::derived_from<T, TStreamableBase> ipstream& operator>>(ipstream& is, T*& p) {
+    p = is.readPointer<T>();
+    return is;
+}
+template <class T>
+requires std::derived_from<T, TStreamableBase> ipstream& operator>>(ipstream& is, T& obj) {
+    if (is.readByte() != 2 || !is.readObject(obj))
+        is.setFailed();
+    return is;
+}
+template <class T>
+requires std::derived_from<T, TStreamableBase> opstream& operator<<(opstream& os, const T* p) {
+    os.writeObjectPointer(p);
+    return os;
+}
+template <class T>
+requires std::derived_from<T, TStreamableBase> opstream& operator<<(opstream& os, const T& obj) {
+    os.writeObjectPointer(&obj);
+    return os;
+}

@@ -343,6 +343,25 @@ TEST(StreamObjects, DeepNestingIsRefusedNotRecursedWithoutEnd) {
     EXPECT_TRUE(is.fail());
 }
 
+TEST(StreamObjects, PointerAndReferenceOperators) {
+    TNode n;
+    n.value = 9;
+    const TNode* none = nullptr;
+    MemoryDevice out;
+    opstream os(out);
+    os << n << &n << none;
+    MemoryDevice in(out.bytes());
+    ipstream is(in);
+    TNode into;
+    TNode* again = nullptr;
+    TNode* null = &into;
+    is >> into >> again >> null;
+    EXPECT_TRUE(is.good());
+    EXPECT_EQ(into.value, 9);
+    EXPECT_EQ(again, &into); // the second write was a reference to the first
+    EXPECT_EQ(null, nullptr);
+}
+
 TEST(StreamRegistry, NameMapsToOneClassAndScopedRegistrationEnds) {
     EXPECT_EQ(findStreamable("TNode"), &TNode::build);
     {
