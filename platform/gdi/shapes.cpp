@@ -62,7 +62,12 @@ bool hasBrush(const Dc& dc) {
     return dc.a.brush && dc.a.brush->lb.lbStyle != BS_NULL;
 }
 int penWidth(const Dc& dc) {
-    return std::max(1, dc.scaleX(dc.a.pen ? dc.a.pen->lp.lopnWidth.x : 1));
+    return std::clamp(dc.scaleX(dc.a.pen ? dc.a.pen->lp.lopnWidth.x : 1), 1, 1024);
+}
+
+// Ellipses and arcs are scan-converted in a mask of their box: keep it bounded.
+bool boxTooLarge(int w, int h) {
+    return static_cast<long long>(w) * h > 64LL * 1024 * 1024;
 }
 
 // A filled disc of diameter w centred on (x, y).
@@ -327,6 +332,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     int w = q.right - q.left, h = q.bottom - q.top;
     if (w <= 0 || h <= 0)
         return TRUE;
+    if (boxTooLarge(w, h))
+        return FALSE;
     Painter p(*dc);
     std::vector<bool> m = ellipseMask(q);
     std::vector<bool> inner = hasPen(*dc) ? erode(m, w, h, penWidth(*dc)) : m;
@@ -359,6 +366,8 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     int w = q.right - q.left, h = q.bottom - q.top;
     if (w <= 0 || h <= 0)
         return TRUE;
+    if (boxTooLarge(w, h))
+        return FALSE;
     double cx = q.left + w / 2.0, cy = q.top + h / 2.0;
     // Angles with y pointing up; the arc runs counter-clockwise from start to end.
     auto angleOf = [&](double x, double y) {
