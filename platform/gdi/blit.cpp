@@ -65,6 +65,16 @@ bool blitCore(Dc& dst, int x, int y, int w, int h, const Surface* src, int sx, i
     if (needSrc && !src)
         return false;
 
+    // Keep coordinates where their sums cannot overflow; surfaces are far smaller.
+    auto bound = [](int v, int lim) { return std::clamp(v, -lim, lim); };
+    x = bound(x, 1 << 28);
+    y = bound(y, 1 << 28);
+    w = bound(w, 1 << 24);
+    h = bound(h, 1 << 24);
+    sx = bound(sx, 1 << 28);
+    sy = bound(sy, 1 << 28);
+    sw = bound(sw, 1 << 24);
+    sh = bound(sh, 1 << 24);
     POINT p0 = dst.toSurface(x, y), p1 = dst.toSurface(x + w, y + h);
     int dw = p1.x - p0.x, dh = p1.y - p0.y;
     if (dw == 0 || dh == 0)
