@@ -7,8 +7,14 @@
 #include "platform/owl/dc.h"
 #include "platform/owl/dib.h"
 #include "platform/owl/gdiobject.h"
+#include "platform/rtl/drive.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <unistd.h>
 
 using namespace gdi_test;
 using platform::gdi::DibPixels;
@@ -57,6 +63,37 @@ TEST(OwlDib, UsesABorrowedBlockThatMayBeLonger) {
     ASSERT_TRUE(copy.IsOK());
     EXPECT_NE(copy.GetBits(), dib.GetBits());
     EXPECT_EQ(copy.Packed(BI_RGB).size(), block.size() - 3);
+}
+
+TEST(OwlDib, WritesAndReadsBitmapFilesByDosPath) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("gdi_dib_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    platform::DriveMap saved = platform::rtl::driveMap();
+    platform::rtl::setDriveMap({{'D', dir.string()}});
+    TDib rle(*platform::gdi::encodeDib(
+        [] {
+            DibPixels px;
+            px.width = 9;
+            px.height = 2;
+            px.bpp = 8;
+            px.colors.assign(256, RGBQUAD{1, 2, 3, 0});
+            px.index.assign(18, 4);
+            return px;
+        }(),
+        BI_RLE8));
+    ASSERT_TRUE(rle.IsOK());
+    ASSERT_TRUE(rle.WriteFile("D:\\PIC.BMP"));
+    TDib back("d:\\pic.bmp");
+    ASSERT_TRUE(back.IsOK());
+    EXPECT_EQ(back.Compression(), BI_RLE8);
+    EXPECT_EQ(back.Width(), 9);
+    EXPECT_EQ(back.SizeImage(), rle.SizeImage());
+    EXPECT_EQ(std::memcmp(back.GetBits(), rle.GetBits(), rle.SizeImage()), 0);
+    TDib missing("D:\\NONE.BMP");
+    EXPECT_FALSE(missing.IsOK());
+    platform::rtl::setDriveMap(saved);
+    fs::remove_all(dir);
 }
 
 TEST(OwlDib, BlankPicturesAndPalettesFromColourTables) {
