@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing freedesktop desktop entries (desktop files and
 // directory entries): the escapes of string values and the quoting of Exec
-// arguments, as the desktop-entry specification gives them. Texts are UTF-8.
+// arguments, as the freedesktop desktop-entry format defines them. Texts are UTF-8.
 
 #include <map>
 #include <string>

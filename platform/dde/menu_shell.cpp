@@ -121,7 +121,7 @@ std::vector<std::string> splitBlanks(std::string_view text) {
 Result<MenuShell::Folders> MenuShell::userFolders() {
     auto fromEnv = [](const char* name) -> std::string {
         const char* v = std::getenv(name);
-        // The specification wants absolute paths: a relative one is ignored.
+        // XDG base folders must be absolute: a relative one is ignored.
         return v != nullptr && v[0] == '/' ? std::string(v) : std::string();
     };
     Folders f{fromEnv("XDG_DATA_HOME"), fromEnv("XDG_CONFIG_HOME")};
