@@ -354,3 +354,21 @@ HMETAFILE CloseMetaFile(HDC hdc);
 BOOL PlayMetaFile(HDC hdc, HMETAFILE mf);
 HMETAFILE CopyMetaFile(HMETAFILE mf, const char* fileName);
 BOOL DeleteMetaFile(HMETAFILE mf);
+
+// Formatted text in a rectangle (the window system's text drawing, built on
+// the calls above). Returns the height of the text drawn or measured.
+enum : UINT {
+    DT_LEFT = 0x0000,
+    DT_CENTER = 0x0001,
+    DT_RIGHT = 0x0002,
+    DT_TOP = 0x0000,
+    DT_VCENTER = 0x0004,
+    DT_BOTTOM = 0x0008,
+    DT_WORDBREAK = 0x0010,
+    DT_SINGLELINE = 0x0020,
+    DT_EXPANDTABS = 0x0040,
+    DT_NOCLIP = 0x0100,
+    DT_CALCRECT = 0x0400,
+    DT_NOPREFIX = 0x0800,
+};
+int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format);

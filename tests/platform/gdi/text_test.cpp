@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace gdi_test;
@@ -151,6 +152,61 @@ TEST(Fonts, AFontDeletedWhileSelectedStillWorks) {
     EXPECT_TRUE(TextOut(c.dc, 0, 0, "Mg", 2));
     EXPECT_EQ(SelectObject(c.dc, f), nullptr) << "the handle itself is gone";
     EXPECT_NE(SelectObject(c.dc, old), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Fonts, DrawTextBreaksAlignsClipsAndUnderlinesPrefixes) {
+    Canvas c(120, 60);
+    HFONT f = arial(-12);
+    SelectObject(c.dc, f);
+    TEXTMETRIC tm;
+    GetTextMetrics(c.dc, &tm);
+    SIZE word;
+    GetTextExtentPoint(c.dc, "three", 5, &word);
+
+    // Lines break at blanks: a width of one word gives one line per word.
+    RECT calc{0, 0, word.cx + 1, 0};
+    EXPECT_EQ(DrawText(c.dc, "one two three", -1, &calc, DT_WORDBREAK | DT_CALCRECT), 3 * tm.tmHeight);
+    EXPECT_EQ(calc.bottom, 3 * tm.tmHeight);
+    EXPECT_LE(calc.right, word.cx + 1);
+    RECT two{0, 0, 100, 0};
+    EXPECT_EQ(DrawText(c.dc, "a\r\nb", -1, &two, DT_CALCRECT), 2 * tm.tmHeight);
+
+    // Centred in a box, and nothing outside it.
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextColor(c.dc, RGB(255, 255, 255));
+    RECT box{10, 10, 110, 50};
+    DrawText(c.dc, "MMMMMMMMMMMMMMMMMMMM", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    int left = 120, right = -1, top = 60, bottom = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (c.surface->pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    // The text is wider than the box: ink runs up to both sides, never past them.
+    EXPECT_TRUE(left >= 10 && left <= 12) << left;
+    EXPECT_TRUE(right <= 109 && right >= 107) << right;
+    EXPECT_GE(top, 10 + (40 - tm.tmHeight) / 2);
+    EXPECT_LT(bottom, 10 + (40 - tm.tmHeight) / 2 + tm.tmHeight);
+
+    // "&F" underlines F; "&&" is one ampersand and nothing underlined.
+    c.surface->fill(0);
+    RECT r{0, 0, 120, 30};
+    DrawText(c.dc, "&F", -1, &r, DT_SINGLELINE);
+    EXPECT_NE(c.surface->pixel(1, tm.tmAscent + 1), 0u);
+    c.surface->fill(0);
+    SIZE amp;
+    GetTextExtentPoint(c.dc, "&", 1, &amp);
+    RECT calcAmp{0, 0, 120, 0};
+    DrawText(c.dc, "&&", -1, &calcAmp, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(calcAmp.right, amp.cx);
+    DeleteObject(f);
 }
 
 } // namespace
