@@ -1,19 +1,12 @@
 #include "screenlib/base/topicparts.h"
 
 #include "platform/debug.h"
+#include "platform/gdi/dib.h"
 #include "platform/rtl/file.h"
 #include "screenlib/base/owned_read.h"
 
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-template <class T> T loadLE(const std::uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-} // namespace
 
 // --- PackedDib
 
@@ -23,68 +16,21 @@ int PackedDib::height() const {
 }
 
 std::unique_ptr<PackedDib> PackedDib::fromPacked(std::vector<std::uint8_t> bytes) {
-    const std::size_t n = bytes.size();
-    if (n < sizeof(BITMAPINFOHEADER))
-        return nullptr;
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, bytes.data(), sizeof h);
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > n || h.biPlanes != 1)
-        return nullptr;
-    if (h.biWidth < 1 || h.biWidth > 32767 || h.biHeight == 0 || h.biHeight < -32767 || h.biHeight > 32767)
-        return nullptr;
-    const unsigned bits = h.biBitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return nullptr;
-    const bool rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
-    if (h.biCompression != BI_RGB && !(h.biCompression == BI_RLE8 && bits == 8) &&
-        !(h.biCompression == BI_RLE4 && bits == 4))
-        return nullptr;
-    std::uint64_t colors = h.biClrUsed;
-    if (bits <= 8) {
-        if (colors == 0)
-            colors = 1u << bits;
-        if (colors > (1u << bits))
-            return nullptr;
-    }
-    const std::uint64_t offset = h.biSize + colors * 4;
-    if (offset > n)
-        return nullptr;
-    const std::uint64_t stride = ((std::uint64_t(h.biWidth) * bits + 31) / 32) * 4;
-    const std::uint64_t rows = h.biHeight < 0 ? -std::int64_t(h.biHeight) : h.biHeight;
-    const std::uint64_t need = rle ? h.biSizeImage : stride * rows;
-    if (rle && need == 0)
-        return nullptr;
-    if (need > n - offset)
+    // The layer's check: header, colour table and bits must lie in the block.
+    auto layout = platform::gdi::parsePackedDib(bytes.data(), bytes.size());
+    if (!layout)
         return nullptr;
     auto d = std::unique_ptr<PackedDib>(new PackedDib);
+    d->bitsOffset_ = static_cast<std::size_t>(layout->bits - bytes.data());
     d->bytes_ = std::move(bytes);
-    d->bitsOffset_ = static_cast<std::size_t>(offset);
     return d;
 }
 
 std::unique_ptr<PackedDib> PackedDib::fromFile(std::string_view file) {
-    if (file.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M')
+    auto packed = platform::gdi::packedFromBmpFile(file);
+    if (!packed)
         return nullptr;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(file.data());
-    const DWORD offBits = loadLE<DWORD>(p + 10);
-    const DWORD hdrSize = loadLE<DWORD>(p + 14);
-    const std::size_t body = file.size() - sizeof(BITMAPFILEHEADER);
-    if (hdrSize < sizeof(BITMAPINFOHEADER) || hdrSize > body)
-        return nullptr;
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, p + sizeof(BITMAPFILEHEADER), sizeof h);
-    std::uint64_t colors = h.biClrUsed;
-    if (h.biBitCount <= 8 && colors == 0)
-        colors = 1u << (h.biBitCount & 15);
-    const std::uint64_t tableEnd = sizeof(BITMAPFILEHEADER) + hdrSize + colors * 4;
-    // The pixel bits follow the colour table in the packed form; the file may
-    // leave a gap before them.
-    const std::uint64_t bitsAt = offBits >= tableEnd ? offBits : tableEnd;
-    if (tableEnd > file.size() || bitsAt > file.size())
-        return nullptr;
-    std::vector<std::uint8_t> packed(p + sizeof(BITMAPFILEHEADER), p + tableEnd);
-    packed.insert(packed.end(), p + bitsAt, p + file.size());
-    return fromPacked(std::move(packed));
+    return fromPacked(std::move(*packed));
 }
 
 std::unique_ptr<PackedDib> readDibBlock(ipstream& is) {

@@ -2,8 +2,11 @@
 
 #include "base_fixture.h"
 #include "platform/bids/winstream.h"
+#include "platform/gdi/dib.h"
 #include "screenlib/base/parser.h"
 #include "tools/korvbase/classtable.h"
+
+#include <cstring>
 
 namespace {
 const char* kMaster = R"(
@@ -277,5 +280,34 @@ TEST_F(ObjectBase, MissingAndBrokenFilesGiveMissingObjects) {
     // A base file holding something else is no base.
     write("data/base/korvelan.db", ":\x01\x01\x00\x00\x02[\x05\x00\x00\x00TCity");
     EXPECT_EQ(open(), nullptr);
+}
+} // namespace
+
+namespace {
+TEST_F(ObjectBase, TopicPicturesFromBitmapFiles) {
+    // A 3 x 2 picture of 24 bits, as a .bmp file beside the description.
+    std::vector<std::uint8_t> packed(40 + 2 * 12);
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = 3;
+    h.biHeight = 2;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    std::memcpy(packed.data(), &h, sizeof h);
+    packed[40] = 0xFF; // first pixel blue
+    const auto file = platform::gdi::bmpFileFromPacked(packed);
+    write("pics/a.bmp", std::string(file.begin(), file.end()));
+    ASSERT_TRUE(
+        build(std::string(kMaster) + "HelpTopic T1 = IMAGE { \"pics\\a.bmp\" }, PAR { \"{pic 1}x\" };"));
+    auto base = open();
+    ASSERT_TRUE(base);
+    auto t = base->getHelpTopic("T1");
+    ASSERT_TRUE(t && t->imageList());
+    const PackedDib* d = t->imageList()->getImage(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->width(), 3);
+    EXPECT_EQ(d->height(), 2);
+    EXPECT_EQ(d->bytes(), packed);
+    EXPECT_EQ(t->imageList()->getImage(1), nullptr);
 }
 } // namespace

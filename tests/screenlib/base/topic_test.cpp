@@ -2,6 +2,8 @@
 
 #include "base_fixture.h"
 
+#include <cstring>
+
 namespace {
 TEST(TopicTables, ColourTableHoldsSixteen) {
     ColorTable t;
@@ -203,5 +205,37 @@ TEST(Topic, MalformedRecordsAreMissing) {
     at[3] = 0x7F;
     readFrom<HelpTopic>(bytes, &good);
     EXPECT_FALSE(good);
+}
+} // namespace
+
+namespace {
+TEST(TopicPictures, BadPictureIsSkippedInStep) {
+    TextImageList list;
+    std::vector<std::uint8_t> packed(40 + 4);
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = 1;
+    h.biHeight = 1;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    std::memcpy(packed.data(), &h, sizeof h);
+    ASSERT_EQ(list.addImage(PackedDib::fromPacked(packed)), 0);
+    ASSERT_EQ(list.addImage(PackedDib::fromPacked(packed)), 1);
+    std::vector<std::uint8_t> bytes;
+    roundTrip(list, &bytes);
+    // The first picture's header claims 4096 columns: its block no longer
+    // holds the bits, so it is no picture, but the second is still read.
+    const std::vector<std::uint8_t> width1 = {40, 0, 0, 0, 1, 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), width1.begin(), width1.end());
+    ASSERT_NE(at, bytes.end());
+    at[5] = 0x10;
+    bool good = false;
+    auto back = readFrom<TextImageList>(bytes, &good);
+    ASSERT_TRUE(good);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->count(), 2);
+    EXPECT_EQ(back->getImage(0), nullptr);
+    ASSERT_TRUE(back->getImage(1));
+    EXPECT_EQ(back->getImage(1)->width(), 1);
 }
 } // namespace
