@@ -21,6 +21,7 @@ struct DcAttrs {
     int bkMode = OPAQUE;
     int stretchMode = BLACKONWHITE;
     int polyFillMode = ALTERNATE;
+    UINT textAlign = 0; // TA_TOP | TA_LEFT
     POINT pos{};
     int mapMode = MM_TEXT;
     POINT winOrg{}, vpOrg{};

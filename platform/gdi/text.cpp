@@ -42,9 +42,38 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
         return FALSE;
     const FontFace* f = faceOf(*dc);
     const TEXTMETRIC& tm = f->metrics();
-    POINT o = dc->toSurface(x, y);
-    Region clip = dc->clipRegion();
+    const UINT align = dc->a.textAlign;
+    if (align & TA_UPDATECP) {
+        x = dc->a.pos.x;
+        y = dc->a.pos.y;
+    }
     int width = extentOf(*f, text, count);
+    if (align & TA_UPDATECP)
+        dc->a.pos.x = (align & TA_CENTER) == TA_RIGHT    ? x - width
+                      : (align & TA_CENTER) == TA_CENTER ? x
+                                                         : x + width;
+    POINT o = dc->toSurface(x, y);
+    switch (align & TA_CENTER) {
+    case TA_RIGHT:
+        o.x -= width;
+        break;
+    case TA_CENTER:
+        o.x -= width / 2;
+        break;
+    default:
+        break;
+    }
+    switch (align & TA_BASELINE) {
+    case TA_BOTTOM:
+        o.y -= tm.tmHeight;
+        break;
+    case TA_BASELINE:
+        o.y -= tm.tmAscent;
+        break;
+    default:
+        break;
+    }
+    Region clip = dc->clipRegion();
     RECT cell{o.x, o.y, o.x + width, o.y + tm.tmHeight};
     if (dc->a.bkMode == OPAQUE) {
         std::uint32_t bk = dc->penValue(dc->a.bkColor);
@@ -94,4 +123,20 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* out) {
         return FALSE;
     *out = faceOf(*dc)->metrics();
     return TRUE;
+}
+
+UINT SetTextAlign(HDC hdc, UINT align) {
+    Dc* dc = findDc(hdc);
+    if (!dc)
+        return GDI_ERROR;
+    if (dc->rec)
+        dc->rec->add([align](HDC h, std::vector<HGDIOBJ>&) { SetTextAlign(h, align); });
+    UINT prev = dc->a.textAlign;
+    dc->a.textAlign = align;
+    return prev;
+}
+
+UINT GetTextAlign(HDC hdc) {
+    Dc* dc = findDc(hdc);
+    return dc ? dc->a.textAlign : GDI_ERROR;
 }

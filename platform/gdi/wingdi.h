@@ -334,6 +334,18 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD quality, DWORD pitchAndFamily, const char* face);
 HFONT CreateFontIndirect(const LOGFONT* lf);
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int count);
+// Where TextOut's point lies on the text; TA_UPDATECP uses and moves the current position.
+enum : UINT {
+    TA_LEFT = 0,
+    TA_UPDATECP = 1,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_TOP = 0,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24,
+};
+UINT SetTextAlign(HDC hdc, UINT align);
+UINT GetTextAlign(HDC hdc);
 BOOL GetTextExtentPoint(HDC hdc, const char* text, int count, SIZE* out);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* out);
 

@@ -210,3 +210,38 @@ TEST(Fonts, DrawTextBreaksAlignsClipsAndUnderlinesPrefixes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Fonts, TextAlignmentMovesTheReferencePoint) {
+    Canvas c(60, 40);
+    HFONT f = arial(-16);
+    SelectObject(c.dc, f);
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextColor(c.dc, RGB(255, 255, 255));
+    SIZE ext;
+    GetTextExtentPoint(c.dc, "HH", 2, &ext);
+    EXPECT_EQ(SetTextAlign(c.dc, TA_RIGHT | TA_BASELINE), 0u);
+    TextOut(c.dc, 50, 30, "HH", 2);
+    int left = 60, right = -1, bottom = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (c.surface->pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_LT(right, 50);
+    EXPECT_GE(left, 50 - ext.cx);
+    EXPECT_EQ(bottom, 29) << "H stands on the baseline";
+    // With the current position, each call continues where the last ended.
+    SetTextAlign(c.dc, TA_UPDATECP);
+    MoveToEx(c.dc, 3, 0, nullptr);
+    TextOut(c.dc, 0, 0, "HH", 2);
+    POINT pos;
+    MoveToEx(c.dc, 0, 0, &pos);
+    EXPECT_EQ(pos.x, 3 + ext.cx);
+    DeleteObject(f);
+}
+
+} // namespace
