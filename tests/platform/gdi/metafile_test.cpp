@@ -68,3 +68,42 @@ TEST(Metafile, ReplayGivesTheSamePixelsAsDirectDrawing) {
 }
 
 } // namespace
+
+namespace {
+
+// The clipboard's picture: extent, palette and the DIB's pixels, replayed
+// onto an 8-bit screen through the recorded palette.
+TEST(Metafile, RecordedPaletteIsRealisedOnReplay) {
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i), 40, 90, 0};
+    HPALETTE pal = CreatePalette(lp);
+    platform::gdi::DibPixels px;
+    px.width = 2;
+    px.height = 1;
+    px.bpp = 24;
+    px.rgb = {0x00642A5A, 0x00C82A5A}; // (100, 42, 90) and (200, 42, 90)
+    auto packed = platform::gdi::encodeDib(px);
+    auto layout = platform::gdi::parsePackedDib(packed->data(), packed->size());
+
+    HDC rec = CreateMetaFile(nullptr);
+    SetWindowExtEx(rec, 2, 1, nullptr);
+    SetWindowOrgEx(rec, 0, 0, nullptr);
+    SelectPalette(rec, pal, FALSE);
+    RealizePalette(rec);
+    SetDIBitsToDevice(rec, 0, 0, 2, 1, 0, 0, 0, 1, layout->bits,
+                      reinterpret_cast<const BITMAPINFO*>(packed->data()), DIB_RGB_COLORS);
+    HMETAFILE mf = CloseMetaFile(rec);
+    DeleteObject(pal); // the picture keeps its own copy
+
+    Canvas screen(2, 1, 8);
+    ASSERT_TRUE(PlayMetaFile(screen.dc, mf));
+    EXPECT_EQ(screen.surface->rgbAt(0, 0), (platform::gdi::Rgb{100, 40, 90}));
+    EXPECT_EQ(screen.surface->rgbAt(1, 0), (platform::gdi::Rgb{200, 40, 90}));
+    DeleteMetaFile(mf);
+}
+
+} // namespace
