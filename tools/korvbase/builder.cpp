@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace korvbase {
 
@@ -93,7 +94,23 @@ platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, cons
         base.setNewListLand();
         base.setNewListCity();
 
+        // Keys that share a file or a list; cities have none.
+        auto space = [](const std::string& cls) -> std::string {
+            if (cls == "text" || cls == "HelpTopic" || cls == "TKnObject" || cls == "TLand")
+                return cls;
+            return cls == "TCity" ? std::string() : std::string("window");
+        };
+        std::map<std::pair<std::string, std::string>, std::string> seen; // key -> where first given
         for (const auto& [si, st] : all) {
+            if (const std::string sp = space(st.cls); !sp.empty()) {
+                const std::string here = st.file + ":" + std::to_string(st.line);
+                auto [it, fresh] = seen.emplace(std::pair{sp, st.name}, here);
+                if (!fresh) {
+                    base.flushFiles();
+                    removeTemps(f);
+                    return Error{st.where(-1) + "this name is given already, at " + it->second};
+                }
+            }
             ImportContext ctx{base, st, sources[si].folder};
             if (auto fail = (*findClass(st.cls))(ctx)) {
                 base.flushFiles();
@@ -114,6 +131,9 @@ platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, cons
             else
                 ++report.windows;
         }
+        if (report.topics > 0 && !seen.count({"HelpTopic", HelpTopic::kMasterKey}))
+            report.warnings.push_back(std::string("no master topic ") + HelpTopic::kMasterKey +
+                                      ": the topics have no fonts or colours");
         const bool ok = base.writeComment() && base.flushObjList() && base.flushFiles() &&
                         base.writeBaseFile(f.tempPath[0]);
         if (!ok) {

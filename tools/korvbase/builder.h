@@ -2,7 +2,9 @@
 // Builds an object base from text descriptions: the base file and its four
 // companion files, named after the base file (".RF" windows, ".CF" texts,
 // ".HF" topics, ".OF" objects) and recorded relative to the program folder.
-// Everything is written to temporary files first and renamed into place only
+// A name given twice in one namespace (numbered texts, topics, information
+// objects, land codes, stored windows) is an error. Everything is written to
+// temporary files first and renamed into place only
 // when every statement was read and every file written; on failure nothing
 // of the old base is touched and the temporary files are removed.
 
@@ -33,6 +35,7 @@ struct BuildReport {
     int lands = 0;
     int cities = 0;
     int windows = 0;
+    std::vector<std::string> warnings; // things that build but are likely wrong
 };
 
 platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, const BuildOptions& options);

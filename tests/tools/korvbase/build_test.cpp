@@ -72,7 +72,9 @@ TEST_F(Build, ErrorMessages) {
         {"text 9000 = \"x\";", "a.kd:1: text 9000: the text number must be 0 to 7799"},
         {"text 1 = \"x\" \"y\";", "a.kd:1: text 1: unexpected text after the parameters"},
         {"\nTKnObject H = \"T\", 0, 0, IMG \"P\", 0;", "a.kd:2: TKnObject H: expected the picture list"},
-        {"TKnObject H = 0,0,0,0,0;\nTKnObject H = 0,0,0,0,0;", "a.kd:2: TKnObject H: an information object"},
+        {"TKnObject H = 0,0,0,0,0;\nTKnObject H = 0,0,0,0,0;",
+         "a.kd:2: TKnObject H: this name is given already"},
+        {"text 1 = \"a\";\n\ntext 1 = \"b\";", "a.kd:3: text 1: this name is given already, at "},
         {"TLand BR = 1, 1, 0, 0;", "a.kd:1: TLand BR: expected the name as a decimal land code"},
         {"HelpTopic T1 = FONT { 0, \"A\", 0, 0, 0 };", "a.kd:1: HelpTopic T1: expected no FONT here"},
     };
@@ -82,6 +84,14 @@ TEST_F(Build, ErrorMessages) {
         ASSERT_FALSE(r) << c.text;
         EXPECT_EQ(r.error().find(root_ + "/" + c.message), 0u) << r.error();
     }
+}
+
+TEST_F(Build, TopicsWithoutMasterAreWarnedAbout) {
+    write("a.kd", "HelpTopic T1 = PAR { \"x\" };");
+    auto r = buildFrom(path("a.kd"));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->warnings.size(), 1u);
+    EXPECT_NE(r->warnings[0].find("AAAAAA"), std::string::npos);
 }
 
 TEST_F(Build, Utf8UnlessTold) {
