@@ -1,0 +1,334 @@
+// The program's start-up, run through its entry on the headless backend
+// against small program and data folders in temporary drives: the checks of
+// the screen, the settings file, the data folder, the palettes and the
+// message file, and the error box that ends a failed start.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "main/owlmain.h"
+#include "platform/backend/headless/driver.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/owl/dib.h"
+#include "platform/owl/framewindow.h"
+#include "platform/owl/gdiobject.h"
+#include "platform/rtl/drive.h"
+#include "platform/win/queue.h"
+#include "platform/win/window.h"
+#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainframe.h"
+
+namespace {
+
+using App = TMainApplication;
+using platform::backend::headless::Driver;
+using platform::backend::headless::WindowInfo;
+
+const std::string kScreenText =
+    "Configure o seu v\xED"
+    "deo para uma resolu\xE7\xE3o m\xEDnima de 800x600 com 32.000 cores para rodar "
+    "Korvelanta.";
+const std::string kMissingText = "Arquivos n\xE3o encontrados. Por favor reinstale o programa";
+const std::string kDiscText =
+    "Por favor insera o CD-ROM Korvelanta Vasta no drive de CD-ROM e rode o programa de novo";
+
+// What a run showed and left in the program state.
+struct Outcome {
+    int result = -99;
+    bool boxShown = false;
+    int boxes = 0;
+    std::string caption, button, text;
+    int inkInText = 0;    // dark pixels inside the box's text control
+    bool started = false; // start-up ended without a box
+    bool windowsLeft = false;
+    std::string cdDir, baseDir;
+    int numbMess = 0;
+    std::vector<std::string> messages; // "" for a null entry
+    std::vector<PALETTEENTRY> person, info, inter;
+    bool personSet = false, infoSet = false, interSet = false;
+};
+
+std::vector<PALETTEENTRY> entries(const TPalette* p) {
+    std::vector<PALETTEENTRY> e(256);
+    if (p)
+        p->GetPaletteEntries(0, 256, e.data());
+    return e;
+}
+
+class Startup : public ::testing::Test {
+public:
+    void SetUp() override {
+        char tmpl[] = "/tmp/korv-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        std::filesystem::create_directories(root_ + "/c/korv/data");
+        std::filesystem::create_directories(root_ + "/d/data");
+        platform::rtl::setDriveMap({{'C', root_ + "/c"}, {'D', root_ + "/d"}});
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    void write(const std::string& rel, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(root_ + "/" + rel).parent_path());
+        std::ofstream(root_ + "/" + rel, std::ios::binary) << bytes;
+    }
+    // A complete data folder under a Linux folder of a drive root.
+    void dataFolder(const std::string& rel, const std::string& messages = "0\r\n") {
+        write(rel + "/data/test", "");
+        write(rel + "/data/korvelan.msg", messages);
+    }
+
+    // Runs the program until it ends. When its start-up ends without a box,
+    // `afterStart` may act on it; the run is then ended as the exit button
+    // would end it.
+    Outcome run(int width, int height, int depth, std::function<void(HWND frame)> afterStart = {}) {
+        Outcome out;
+        Driver driver(width, height, depth);
+        bool quitAsked = false;
+        bool acted = false;
+        driver.backend().setIdleHandler([&]() -> bool {
+            TApplication* app = GetApplicationObject();
+            TFrameWindow* frame = app ? app->GetMainWindow() : nullptr;
+            if (!frame || !frame->HWindow)
+                return false;
+            const std::vector<WindowInfo> all = driver.windows();
+            const WindowInfo* box = nullptr;
+            for (const WindowInfo& w : all)
+                if (w.visible && w.className == "bordlg" && GetDlgItem(w.hwnd, 1))
+                    box = &w;
+            snapshot(out);
+            if (box) {
+                ++out.boxes;
+                out.boxShown = true;
+                out.caption = GetWindowTextString(box->hwnd);
+                out.button = GetWindowTextString(GetDlgItem(box->hwnd, 1));
+                out.text = GetWindowTextString(GetDlgItem(box->hwnd, 101));
+                for (const WindowInfo& w : all)
+                    if (w.parent == box->hwnd && w.id == 101)
+                        out.inkInText = darkPixels(driver, w.rect);
+                for (const WindowInfo& w : all)
+                    if (w.parent == box->hwnd && w.id == 1)
+                        driver.click((w.rect.left + w.rect.right) / 2, (w.rect.top + w.rect.bottom) / 2);
+                return true;
+            }
+            if (afterStart && !acted) {
+                acted = true;
+                afterStart(frame->HWindow);
+                return true;
+            }
+            if (!quitAsked) {
+                out.started = !App::FlagError;
+                quitAsked = true;
+                PostMessage(frame->HWindow, WM_COMMAND, CM_QUIT, 0);
+                return true;
+            }
+            return false;
+        });
+        std::string program = "C:\\KORV\\VEXMOOR";
+        char* argv[] = {program.data(), nullptr};
+        out.result = OwlMain(1, argv);
+        for (const WindowInfo& w : driver.windows())
+            out.windowsLeft |= IsWindow(w.hwnd) != 0;
+        return out;
+    }
+
+    static void snapshot(Outcome& out) {
+        out.cdDir = App::cdDir;
+        out.baseDir = App::baseDir;
+        out.numbMess = App::numbMess;
+        out.messages.clear();
+        for (int i = 0; i < App::numbMess; ++i)
+            out.messages.push_back(App::Message(i) ? App::Message(i) : "");
+        out.personSet = App::personPalette != nullptr;
+        out.infoSet = App::infoPalette != nullptr;
+        out.interSet = App::interPalette != nullptr;
+        out.person = entries(App::personPalette);
+        out.info = entries(App::infoPalette);
+        out.inter = entries(App::interPalette);
+    }
+
+    static int darkPixels(Driver& d, const RECT& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const auto c = d.screen().rgbAt(x, y);
+                n += c.r + c.g + c.b < 200;
+            }
+        return n;
+    }
+
+    static void expectBox(const Outcome& o, const std::string& text, const char* label) {
+        EXPECT_TRUE(o.boxShown) << label;
+        EXPECT_EQ(o.boxes, 1) << label;
+        EXPECT_EQ(o.caption, "Korvelanta") << label;
+        EXPECT_EQ(o.button, "O.K.") << label;
+        EXPECT_EQ(o.text, text) << label;
+        EXPECT_GT(o.inkInText, 20) << label << ": the text is not on the screen";
+        EXPECT_EQ(o.result, 0) << label;
+        EXPECT_FALSE(o.windowsLeft) << label;
+    }
+
+    std::string root_;
+};
+
+TEST_F(Startup, SettingsFileNamesTheDataFolder) {
+    struct Case {
+        const char* name;
+        const char* settings; // null: no settings file
+        const char* dataAt;   // Linux folder under the root that holds the data
+        const char* cdDir;
+    } cases[] = {
+        {"no settings file", nullptr, "c/korv", "C:\\KORV\\"},
+        {"drive without line end", "cdpath=D:", "d", "D:\\"},
+        {"blank before the key", " CdPath = D:\\\r\n", "c/korv", "C:\\KORV\\"},
+        {"folder ending in digits", "CdPath = D:\\DISC2\\\r\nmore\r\n", "d/DISC2", "D:\\DISC2\\"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.settings)
+            write("c/korv/korvelan.ini", c.settings);
+        dataFolder(c.dataAt);
+        const Outcome o = run(800, 600, 32);
+        EXPECT_TRUE(o.started) << c.name;
+        EXPECT_FALSE(o.boxShown) << c.name;
+        EXPECT_EQ(o.cdDir, c.cdDir) << c.name;
+        EXPECT_EQ(o.baseDir, "C:\\KORV\\") << c.name;
+        EXPECT_EQ(o.result, 0) << c.name;
+        EXPECT_FALSE(o.windowsLeft) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(Startup, FailuresShowTheErrorBoxOnceAndEndTheProgram) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::function<void(Startup&)> prepare;
+        const std::string* text;
+    } cases[] = {
+        {"lower-case drive", 800, 600,
+         [](Startup& s) {
+             s.write("c/korv/korvelan.ini", "CdPath = d:\\\r\n");
+             s.dataFolder("d");
+         },
+         &kDiscText},
+        {"unmapped drive", 800, 600,
+         [](Startup& s) {
+             s.write("c/korv/korvelan.ini", "CdPath = Q:\\\r\n");
+             s.dataFolder("c/korv");
+         },
+         &kDiscText},
+        {"no data\\test", 800, 600, [](Startup& s) { s.write("c/korv/data/korvelan.msg", "0\r\n"); },
+         &kMissingText},
+        {"message file missing", 800, 600, [](Startup& s) { s.write("c/korv/data/test", ""); }, &kDiscText},
+        {"message file is a folder", 800, 600,
+         [](Startup& s) {
+             s.write("c/korv/data/test", "");
+             std::filesystem::create_directories(s.root_ + "/c/korv/data/korvelan.msg");
+         },
+         &kDiscText},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.prepare(*this);
+        const Outcome o = run(c.width, c.height, 32);
+        expectBox(o, *c.text, c.name);
+        TearDown();
+    }
+}
+
+TEST_F(Startup, ASmallScreenIsFoundBeforeTheSettingsFileIsRead) {
+    write("c/korv/korvelan.ini", "CdPath = D:\\\r\n");
+    dataFolder("d");
+    const Outcome o = run(640, 480, 32);
+    expectBox(o, kScreenText, "640 x 480");
+    EXPECT_EQ(o.cdDir, "");
+}
+
+TEST_F(Startup, MessageFileEntriesFollowTheStartupStrings) {
+    dataFolder("c/korv", "3\r\none\r\n\r\nthree\r\nfour\r\nfive\r\n");
+    Outcome o = run(800, 600, 32);
+    EXPECT_TRUE(o.started);
+    ASSERT_EQ(o.numbMess, 9);
+    EXPECT_EQ(o.messages[0], "Korvelanta");
+    EXPECT_EQ(o.messages[1], "O.K.");
+    EXPECT_EQ(o.messages[5], "Carregando o programa. Aguarde por favor ...");
+    // An empty message no longer hides the ones after it.
+    EXPECT_EQ(o.messages[6], "one");
+    EXPECT_EQ(o.messages[7], "");
+    EXPECT_EQ(o.messages[8], "three");
+
+    TearDown();
+    SetUp();
+    dataFolder("c/korv", "0\r\nignored\r\n");
+    o = run(800, 600, 32);
+    EXPECT_TRUE(o.started);
+    EXPECT_EQ(o.numbMess, 6);
+}
+
+TEST_F(Startup, ShrinkingTheFrameBelow800x600EndsTheProgram) {
+    dataFolder("c/korv");
+    const Outcome o = run(800, 600, 32, [](HWND frame) { MoveWindow(frame, 0, 0, 799, 600, TRUE); });
+    expectBox(o, kScreenText, "799 x 600");
+}
+
+// A palette bitmap of 8 bits whose colour i is (i, 255 - i, seed).
+void paletteBitmap(const std::string& dosPath, int seed) {
+    TDib dib(4, 4, 256);
+    RGBQUAD* c = dib.GetColors();
+    for (int i = 0; i < 256; ++i)
+        c[i] = RGBQUAD{static_cast<BYTE>(seed), static_cast<BYTE>(255 - i), static_cast<BYTE>(i), 0};
+    ASSERT_TRUE(dib.WriteFile(dosPath.c_str()));
+}
+
+TEST_F(Startup, EightBitScreenBuildsThreePalettes) {
+    dataFolder("c/korv");
+    std::filesystem::create_directories(root_ + "/c/korv/data/img");
+    paletteBitmap("C:\\KORV\\DATA\\IMG\\PALPERS.BMP", 11);
+    paletteBitmap("C:\\KORV\\DATA\\IMG\\PALINFO.BMP", 22);
+    const Outcome o = run(800, 600, 8);
+    EXPECT_TRUE(o.started);
+    ASSERT_TRUE(o.personSet && o.infoSet && o.interSet);
+
+    PALETTEENTRY stock[20];
+    GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, stock);
+    for (const auto* p : {&o.person, &o.info, &o.inter})
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ((*p)[i].peRed, stock[i].peRed);
+            EXPECT_EQ((*p)[246 + i].peBlue, stock[10 + i].peBlue);
+        }
+    for (int i = 0; i < 236; ++i) {
+        EXPECT_EQ(o.person[10 + i].peRed, i);
+        EXPECT_EQ(o.person[10 + i].peBlue, 11);
+        EXPECT_EQ(o.info[10 + i].peBlue, 22);
+        // The missing bitmap leaves black between the static colours.
+        EXPECT_EQ(o.inter[10 + i].peRed + o.inter[10 + i].peGreen + o.inter[10 + i].peBlue, 0);
+    }
+}
+
+TEST_F(Startup, AboveEightBitsThereAreNoPalettes) {
+    dataFolder("c/korv");
+    const Outcome o = run(800, 600, 32);
+    EXPECT_TRUE(o.started);
+    EXPECT_FALSE(o.personSet || o.infoSet || o.interSet);
+}
+
+TEST(ProgramFolder, FromTheProgramPath) {
+    platform::rtl::setDriveMap({{'C', "/"}, {'E', "/tmp"}});
+    EXPECT_EQ(programFolder("E:\\VEXMOOR.EXE"), "E:\\");
+    EXPECT_EQ(
+        programFolder("C:\\A\\VERY\\LONG\\FOLDER\\NAME\\THAT\\GOES\\ON\\AND\\ON\\FOR\\MORE\\THAN\\EIGHTY\\"
+                      "CHARACTERS\\VEXMOOR"),
+        "C:\\A\\VERY\\LONG\\FOLDER\\NAME\\THAT\\GOES\\ON\\AND\\ON\\FOR\\MORE\\THAN\\EIGHTY\\CHARACTERS\\");
+    const std::string here = platform::rtl::currentDirectory();
+    EXPECT_EQ(programFolder("VEXMOOR"), here.back() == '\\' ? here : here + "\\");
+}
+
+} // namespace
