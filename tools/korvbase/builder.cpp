@@ -131,6 +131,9 @@ platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, cons
             else
                 ++report.windows;
         }
+        if (report.texts > 0 && base.numb() == 0)
+            report.warnings.push_back(
+                "only text 0 is given: a base whose highest text number is 0 loads no texts");
         if (report.topics > 0 && !seen.count({"HelpTopic", HelpTopic::kMasterKey}))
             report.warnings.push_back(std::string("no master topic ") + HelpTopic::kMasterKey +
                                       ": the topics have no fonts or colours");

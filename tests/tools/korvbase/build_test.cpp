@@ -92,6 +92,11 @@ TEST_F(Build, TopicsWithoutMasterAreWarnedAbout) {
     ASSERT_TRUE(r);
     ASSERT_EQ(r->warnings.size(), 1u);
     EXPECT_NE(r->warnings[0].find("AAAAAA"), std::string::npos);
+    write("a.kd", "text 0 = \"x\";");
+    r = buildFrom(path("a.kd"));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->warnings.size(), 1u);
+    EXPECT_NE(r->warnings[0].find("only text 0"), std::string::npos);
 }
 
 TEST_F(Build, Utf8UnlessTold) {
