@@ -1,0 +1,58 @@
+#include "screenlib/base/dibblock.h"
+
+#include "platform/debug.h"
+
+#include <algorithm>
+#include <limits>
+
+void writePackedDib(opstream& os, const TDib* dib) {
+    if (!dib || !dib->Data() || dib->BlockSize() == 0) {
+        os.writeWord32(0);
+        return;
+    }
+    const std::size_t n = dib->BlockSize();
+    if (n > std::numeric_limits<std::uint32_t>::max()) {
+        os.setFailed();
+        return;
+    }
+    os.writeWord32(static_cast<std::uint32_t>(n));
+    for (std::size_t at = 0; at < n && os.good(); at += kDibPiece)
+        os.writeBytes(dib->Data() + at, std::min(kDibPiece, n - at));
+}
+
+std::unique_ptr<TDib> readPackedDib(ipstream& is, DibMemory& block) {
+    block.reset();
+    const std::uint32_t n = is.readWord32();
+    if (!is.good() || n == 0)
+        return nullptr;
+    // Checked before allocating: a count that the stream cannot hold is a
+    // broken record, not a request for memory.
+    if (n > is.remaining()) {
+        is.setFailed();
+        return nullptr;
+    }
+    DibMemory bytes(new std::uint8_t[n]);
+    for (std::size_t at = 0; at < n; at += kDibPiece)
+        if (!is.readBytes(bytes.get() + at, std::min<std::size_t>(kDibPiece, n - at)))
+            return nullptr;
+    auto dib = std::make_unique<TDib>(bytes.get(), n);
+    if (!dib->IsOK()) {
+        platform::debug("DIB block of %u bytes holds no picture", static_cast<unsigned>(n));
+        return nullptr;
+    }
+    block = std::move(bytes);
+    return dib;
+}
+
+std::unique_ptr<TBitmap> readPackedDibBitmap(ipstream& is, const TPalette* palette) {
+    DibMemory block;
+    std::unique_ptr<TDib> dib = readPackedDib(is, block);
+    if (!dib)
+        return nullptr;
+    try {
+        return std::make_unique<TBitmap>(*dib, palette);
+    } catch (const TXGdi& e) {
+        platform::debug("DIB block gives no bitmap: %s", e.what());
+        return nullptr;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The DIB block of a stored record: a u32 byte count (0 = no picture), then
+// the packed device-independent bitmap (info header, colour table, bits) as
+// it lies in its memory block, which may be a little longer than its parts.
+// The bytes are moved in pieces of at most kDibPiece bytes, back to back.
+
+#include "platform/bids/objstrm.h"
+#include "platform/owl/dib.h"
+#include "platform/owl/gdiobject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+constexpr std::size_t kDibPiece = 16384;
+
+// The memory block a read picture lives in; the picture only borrows it.
+using DibMemory = std::unique_ptr<std::uint8_t[]>;
+
+// Writes the picture's whole memory block; a null picture, or one without a
+// block, is written as the count 0. A block too long for the count fails the
+// stream.
+void writePackedDib(opstream& os, const TDib* dib);
+
+// Reads a block into `block` (which the caller keeps at least as long as the
+// picture) and returns a picture that borrows it. Null, with `block` null,
+// for the count 0 and for bytes that are not a whole picture (the stream
+// stays in step); a count beyond the bytes left fails the stream.
+std::unique_ptr<TDib> readPackedDib(ipstream& is, DibMemory& block);
+
+// Reads a block and makes a device bitmap of it on the screen, through
+// `palette` (selected in the foreground and realised) when given. Null for
+// the count 0 and for a block that gives no picture or no bitmap.
+std::unique_ptr<TBitmap> readPackedDibBitmap(ipstream& is, const TPalette* palette);

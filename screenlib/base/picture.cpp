@@ -1,0 +1,231 @@
+#include "screenlib/base/picture.h"
+
+#include "platform/debug.h"
+#include "platform/gdi/dib.h"
+#include "platform/owl/dc.h"
+#include "platform/owl/windowdc.h"
+#include "platform/rtl/file.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+void defaultSink(const char* text, const char* caption) {
+    platform::warning("%s: %s", caption, text);
+}
+
+PictureErrorSink errorSink = defaultSink;
+
+void errorBox(const std::string& text) {
+    errorSink(text.c_str(), "Error");
+}
+
+// The '*' run that ends just before the first '.': where it starts and how
+// long it is (0 without a run).
+struct StarRun {
+    std::size_t start = 0, length = 0;
+};
+
+StarRun starRun(const std::string& name) {
+    StarRun run;
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos)
+        return run;
+    std::size_t s = dot;
+    while (s > 0 && name[s - 1] == '*')
+        --s;
+    run.start = s;
+    run.length = dot - s;
+    return run;
+}
+
+// Frames that exist from frame 0 on, stopping at the first gap or when the
+// frame number no longer fits the run; capped at what the count can hold.
+std::int16_t countFrames(const std::string& name, const StarRun& run) {
+    if (run.length == 0)
+        return 1;
+    int k = 0;
+    for (; k < std::numeric_limits<std::int16_t>::max(); ++k) {
+        const std::string frame = sequenceFrameName(name, k);
+        if (frame.empty() || !platform::rtl::File::open(frame, platform::rtl::OpenMode::Read))
+            break;
+    }
+    return static_cast<std::int16_t>(k);
+}
+
+// What the two loaders do with a frame that has passed the checks.
+struct FrameSink {
+    virtual ~FrameSink() = default;
+    virtual void store(int j, std::unique_ptr<TDib> frame, bool withMask) = 0;
+};
+
+// The shared steps of both loaders, after the arrays are made.
+bool loadFrames(const std::string& name, std::int16_t count, std::uint32_t& imageSize, int* width,
+                int* height, bool withMasks, FrameSink& sink) {
+    bool failed = count == 0;
+    for (int j = 0; j < count; ++j) {
+        const std::string file = sequenceFrameName(name, j);
+        auto frame = std::make_unique<TDib>(file.c_str());
+        if (!frame->IsOK()) {
+            errorBox("Cannot open bitmap file: " + file);
+            failed = true;
+            continue;
+        }
+        if (failed)
+            continue;
+        // SizeImage() is the header's field, computed from the size and
+        // depth when a BI_RGB file leaves it 0.
+        const std::uint32_t size = frame->SizeImage();
+        if (size == 0) {
+            failed = true;
+            continue;
+        }
+        if (imageSize == 0) {
+            imageSize = size;
+        } else if (size != imageSize) {
+            errorBox("Corrupt size file: " + file + " ");
+            failed = true;
+            continue;
+        }
+        if (width)
+            *width = frame->Width();
+        if (height)
+            *height = frame->Height();
+        sink.store(j, std::move(frame), withMasks);
+    }
+    return !failed;
+}
+
+// Null when the bitmap cannot be made (the entry then stays empty).
+std::unique_ptr<TBitmap> deviceBitmap(const TDC& dc, const TDib& dib) {
+    try {
+        return std::make_unique<TBitmap>(dc, dib);
+    } catch (const TXGdi& e) {
+        platform::debug("picture gives no bitmap: %s", e.what());
+        return nullptr;
+    }
+}
+
+} // namespace
+
+PictureErrorSink setPictureErrorSink(PictureErrorSink sink) {
+    PictureErrorSink before = errorSink;
+    errorSink = sink ? sink : defaultSink;
+    return before;
+}
+
+std::string sequenceFrameName(const std::string& name, int k) {
+    const StarRun run = starRun(name);
+    if (run.length == 0)
+        return name;
+    std::string digits = std::to_string(k);
+    if (k < 0 || digits.size() > run.length)
+        return {};
+    digits.insert(0, run.length - digits.size(), '0');
+    return name.substr(0, run.start) + digits + name.substr(run.start + run.length);
+}
+
+int loadBitmapSequence(const char* name, BitmapArray& images, BitmapArray& masks, std::uint32_t& imageSize,
+                       std::int16_t& count, int* width, int* height, bool withMasks,
+                       const TPalette* palette) {
+    if (!images.empty() || !name || !*name)
+        return 0;
+    const std::string pattern(name);
+    if (pattern.find('.') == std::string::npos)
+        return 1;
+    count = countFrames(pattern, starRun(pattern));
+    if (count > 0) {
+        images.resize(static_cast<std::size_t>(count));
+        if (withMasks)
+            masks.resize(static_cast<std::size_t>(count));
+    }
+
+    TScreenDC screen;
+    if (palette) {
+        screen.SelectObject(*palette, true);
+        screen.RealizePalette();
+    }
+    struct : FrameSink {
+        TDC* dc;
+        BitmapArray *images, *masks;
+        void store(int j, std::unique_ptr<TDib> frame, bool withMask) override {
+            (*images)[j] = deviceBitmap(*dc, *frame);
+            if (withMask)
+                if (auto mask = makeMaskDib(frame.get()))
+                    (*masks)[j] = deviceBitmap(*dc, *mask);
+        }
+    } sink;
+    sink.dc = &screen;
+    sink.images = &images;
+    sink.masks = &masks;
+    const bool ok = loadFrames(pattern, count, imageSize, width, height, withMasks, sink);
+    screen.RestorePalette();
+    return ok ? 0 : 1;
+}
+
+int loadDibSequence(const char* name, DibArray& images, DibArray& masks, std::uint32_t& imageSize,
+                    std::int16_t& count, int* width, int* height, bool withMasks) {
+    if (!images.empty() || !name || !*name)
+        return 0;
+    const std::string pattern(name);
+    if (pattern.find('.') == std::string::npos)
+        return 1;
+    count = countFrames(pattern, starRun(pattern));
+    if (count > 0) {
+        images.resize(static_cast<std::size_t>(count));
+        if (withMasks)
+            masks.resize(static_cast<std::size_t>(count));
+    }
+    struct : FrameSink {
+        DibArray *images, *masks;
+        void store(int j, std::unique_ptr<TDib> frame, bool withMask) override {
+            if (withMask)
+                (*masks)[j] = makeMaskDib(frame.get());
+            (*images)[j] = std::move(frame);
+        }
+    } sink;
+    sink.images = &images;
+    sink.masks = &masks;
+    return loadFrames(pattern, count, imageSize, width, height, withMasks, sink) ? 0 : 1;
+}
+
+std::unique_ptr<TDib> makeMaskDib(const TDib* picture) {
+    if (!picture || !picture->IsOK())
+        return nullptr;
+    // The frame's own pixels decide, so that colours the screen cannot show
+    // exactly never turn into black.
+    auto layout = platform::gdi::parsePackedDib(picture->Data(), picture->BlockSize());
+    if (!layout)
+        return nullptr;
+    auto pixels = platform::gdi::decodeDib(*layout);
+    if (!pixels)
+        return nullptr;
+    std::unique_ptr<TDib> mask;
+    try {
+        // 8 bits with the default palette's colour table, by way of a
+        // device bitmap.
+        TBitmap bitmap(*picture);
+        TPalette defaultPalette(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
+        mask = std::make_unique<TDib>(bitmap, &defaultPalette);
+    } catch (const TXGdi&) {
+        errorBox("Cannot Create 256-colors Bitmap");
+        return nullptr;
+    }
+    if (!mask->IsOK() || mask->BitsPixel() != 8 || mask->Width() != pixels->width ||
+        mask->Height() != pixels->height) {
+        errorBox("Cannot Create 256-colors Bitmap");
+        return nullptr;
+    }
+    const std::size_t stride = platform::gdi::dibStride(pixels->width, 8);
+    const bool topDown = mask->GetInfoHeader().biHeight < 0;
+    auto* bits = static_cast<BYTE*>(mask->GetBits());
+    for (int y = 0; y < pixels->height; ++y) {
+        BYTE* row = bits + stride * static_cast<std::size_t>(topDown ? y : pixels->height - 1 - y);
+        for (int x = 0; x < pixels->width; ++x) {
+            const platform::gdi::Rgb c = pixels->colorAt(x, y);
+            row[x] = (c.r == 0 && c.g == 0 && c.b == 0) ? 255 : 0;
+        }
+    }
+    return mask;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A private drive K: over a temporary folder for picture files, bitmap
+// files made from pixel functions, and the error boxes recorded.
+
+#include "platform/gdi/dib.h"
+#include "platform/rtl/drive.h"
+#include "platform/settings.h"
+#include "screenlib/base/picture.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+struct ShownBox {
+    std::string text, caption;
+};
+
+class PictureFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/korv-pict-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        platform::DriveMap map;
+        map['K'] = root_;
+        platform::rtl::setDriveMap(map);
+        boxes().clear();
+        previousSink_ = setPictureErrorSink(&record);
+    }
+    void TearDown() override {
+        setPictureErrorSink(previousSink_);
+        std::filesystem::remove_all(root_);
+        platform::reloadSettings();
+        platform::rtl::resetDrives();
+    }
+
+    static std::vector<ShownBox>& boxes() {
+        static std::vector<ShownBox> shown;
+        return shown;
+    }
+    static void record(const char* text, const char* caption) { boxes().push_back({text, caption}); }
+
+    using PixelFn = std::function<std::uint32_t(int x, int y)>; // 0x00RRGGBB
+
+    // A 24-bit BI_RGB packed picture; with zeroSize its size field is left 0.
+    static std::vector<std::uint8_t> packed24(int w, int h, const PixelFn& f, bool zeroSize = false) {
+        platform::gdi::DibPixels px;
+        px.width = w;
+        px.height = h;
+        px.bpp = 24;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px.rgb.push_back(f(x, y));
+        auto packed = *platform::gdi::encodeDib(px);
+        if (zeroSize)
+            reinterpret_cast<BITMAPINFOHEADER*>(packed.data())->biSizeImage = 0;
+        return packed;
+    }
+
+    void writeBmp(const std::string& name, int w, int h, const PixelFn& f, bool zeroSize = false) {
+        writeFile(name, platform::gdi::bmpFileFromPacked(packed24(w, h, f, zeroSize)));
+    }
+    void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(root_ + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Frames prefix00.bmp ... of the given sizes, each filled with its number.
+    void writeFrames(const std::string& prefix, const std::vector<int>& sizes) {
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s%02zu.bmp", prefix.c_str(), k);
+            writeBmp(name, sizes[k], sizes[k], [k](int, int) { return 0x010101u * (k + 1); });
+        }
+    }
+
+    std::string root_;
+    PictureErrorSink previousSink_ = nullptr;
+};
