@@ -99,10 +99,21 @@ int TDialog::Execute() {
     if (!Create())
         return -1;
     modal_ = true;
+    SetFocus();
     const int result = platform::win::runModal(HWindow);
     modal_ = false;
     Destroy(result);
     return result;
+}
+
+bool TDialog::PreProcessMsg(MSG& msg) {
+    if (TWindow::PreProcessMsg(msg))
+        return true;
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+        EvCommand(msg.wParam == VK_RETURN ? 1 : 2, nullptr, 0);
+        return true;
+    }
+    return false;
 }
 
 void TDialog::CloseWindow(int retVal) {

@@ -18,6 +18,8 @@ public:
     void CloseWindow(int retVal = 0) override;
     TResult EvCommand(uint id, HWND hWndCtl, uint notifyCode) override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
+    // Enter presses button 1, Escape button 2, as the dialog manager does.
+    bool PreProcessMsg(MSG& msg) override;
     const char* GetClassName() const override;
 
 private:
