@@ -44,8 +44,10 @@ struct Key {
     const char* name;
     const char* envName;
 };
-constexpr Key kKeys[] = {{"backend", "KORV_BACKEND"}, {"screen", "KORV_SCREEN"},   {"depth", "KORV_DEPTH"},
-                         {"drives", "KORV_DRIVES"},   {"printer", "KORV_PRINTER"}, {"sysdir", "KORV_SYSDIR"}};
+constexpr Key kKeys[] = {{"backend", "KORV_BACKEND"}, {"screen", "KORV_SCREEN"},
+                         {"depth", "KORV_DEPTH"},     {"fullscreen", "KORV_FULLSCREEN"},
+                         {"drives", "KORV_DRIVES"},   {"printer", "KORV_PRINTER"},
+                         {"sysdir", "KORV_SYSDIR"}};
 
 std::map<std::string, std::string> readFile(const std::string& path) {
     std::map<std::string, std::string> values;
@@ -86,6 +88,11 @@ void apply(Settings& s, const std::string& key, const std::string& v) {
             s.depth = std::atoi(v.c_str());
         else
             warning("settings: bad depth '%s'", v.c_str());
+    } else if (key == "fullscreen") {
+        if (v == "1" || v == "0")
+            s.fullScreen = v == "1";
+        else
+            warning("settings: bad fullscreen '%s' (want 0 or 1)", v.c_str());
     } else if (key == "drives") {
         s.drives = parseDriveMap(v);
     } else if (key == "printer") {

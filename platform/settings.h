@@ -3,7 +3,8 @@
 //   ($XDG_CONFIG_HOME or ~/.config)/korvelanta/platform.ini
 // or the file named by KORV_CONFIG, each key overridable by its environment
 // variable (backend KORV_BACKEND, screen KORV_SCREEN, depth KORV_DEPTH,
-// drives KORV_DRIVES, printer KORV_PRINTER, sysdir KORV_SYSDIR).
+// fullscreen KORV_FULLSCREEN, drives KORV_DRIVES, printer KORV_PRINTER,
+// sysdir KORV_SYSDIR).
 
 #include <map>
 #include <string>
@@ -22,6 +23,7 @@ struct Settings {
     int screenWidth = 800;
     int screenHeight = 600;
     int depth = 32;           // 32 or 8
+    bool fullScreen = true;   // sdl: the whole desktop; false: a window of the screen size
     DriveMap drives;          // never empty: C = "/" when none is configured
     std::string printer;      // CUPS printer name; empty: pages go to a file
     std::string systemFolder; // DOS path; empty: the layer's default

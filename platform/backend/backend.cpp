@@ -3,6 +3,7 @@
 #include "platform/backend/backend.h"
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
 #include "platform/debug.h"
 #include "platform/settings.h"
 
@@ -14,7 +15,8 @@ namespace platform::backend {
 namespace {
 
 std::map<std::string, Factory>& factories() {
-    static std::map<std::string, Factory> f{{"headless", [] { return makeHeadless(); }}};
+    static std::map<std::string, Factory> f{{"headless", [] { return makeHeadless(); }},
+                                            {"sdl", [] { return makeSdl(); }}};
     return f;
 }
 

@@ -34,6 +34,10 @@ public:
     virtual void present() = 0;
     // The cursor to show (an HCURSOR value).
     virtual void showCursor(std::uintptr_t cursor) = 0;
+    // True when the keyboard's printable characters arrive as their own
+    // input (as typed, with the keyboard's layout), so key downs must not
+    // make them again; control characters still come from the keys.
+    virtual bool typesCharacters() const { return false; }
 };
 
 using Factory = std::function<std::unique_ptr<Backend>()>;

@@ -163,10 +163,11 @@ BOOL TranslateMessage(const MSG* msg) {
     const UINT vk = static_cast<UINT>(msg->wParam);
     const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
     const bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
+    const bool typed = platform::backend::started() && platform::backend::current().typesCharacters();
     int ch = -1;
-    if (vk >= 'A' && vk <= 'Z')
+    if (vk >= 'A' && vk <= 'Z' && (ctrl || !typed))
         ch = ctrl ? static_cast<int>(vk - 'A' + 1) : static_cast<int>(shift ? vk : vk + 32);
-    else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE)
+    else if (((vk >= '0' && vk <= '9') || vk == VK_SPACE) && !typed)
         ch = static_cast<int>(vk);
     else if (vk == VK_RETURN || vk == VK_TAB || vk == VK_BACK || vk == VK_ESCAPE)
         ch = static_cast<int>(vk);
