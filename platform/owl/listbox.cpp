@@ -1,0 +1,311 @@
+#include "platform/owl/listbox.h"
+
+#include "platform/owl/dc.h"
+#include "platform/owl/look.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace look = platform::owl::look;
+
+TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
+    : TControl(parent, id, nullptr, x, y, w, h, module) {
+    Attr.Style |= WS_TABSTOP | WS_GROUP | LBS_STANDARD;
+}
+
+TListBox::TListBox(TWindow* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module) {}
+
+int TListBox::Find(const std::vector<std::string>& rows, const char* text, int start, bool exact) {
+    const int n = static_cast<int>(rows.size());
+    if (n == 0)
+        return static_cast<int>(LB_ERR);
+    const std::string_view t = text ? text : "";
+    if (start < -1 || start >= n)
+        start = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = (start + k) % n;
+        const std::string& r = rows[static_cast<size_t>(i)];
+        if (exact ? look::compareNoCase(r, t) == 0 : look::startsWithNoCase(r, t))
+            return i;
+    }
+    return static_cast<int>(LB_ERR);
+}
+
+int TListBox::AddString(const char* str) {
+    return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(str)));
+}
+int TListBox::InsertString(const char* str, int index) {
+    return static_cast<int>(SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(str)));
+}
+int TListBox::DeleteString(int index) {
+    return static_cast<int>(SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index)));
+}
+void TListBox::ClearList() {
+    SendMessage(LB_RESETCONTENT);
+}
+int TListBox::GetCount() const {
+    return static_cast<int>(rows_.size());
+}
+int TListBox::FindString(const char* find, int indexStart) const {
+    return Find(rows_, find, indexStart, false);
+}
+int TListBox::FindStringExact(const char* find, int indexStart) const {
+    return Find(rows_, find, indexStart, true);
+}
+int TListBox::GetStringLen(int index) const {
+    if (index < 0 || index >= GetCount())
+        return static_cast<int>(LB_ERR);
+    return static_cast<int>(rows_[static_cast<size_t>(index)].size());
+}
+int TListBox::GetString(char* str, int index) const {
+    const int n = GetStringLen(index);
+    if (n < 0 || !str)
+        return static_cast<int>(LB_ERR);
+    std::memcpy(str, rows_[static_cast<size_t>(index)].c_str(), static_cast<size_t>(n) + 1);
+    return n;
+}
+int TListBox::GetSelIndex() const {
+    return sel_;
+}
+int TListBox::SetSelIndex(int index) {
+    return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index)));
+}
+int TListBox::GetSelString(char* str, int maxChars) const {
+    if (!str || maxChars <= 0 || sel_ < 0)
+        return static_cast<int>(LB_ERR);
+    const std::string& r = rows_[static_cast<size_t>(sel_)];
+    const int n = std::min<int>(static_cast<int>(r.size()), maxChars - 1);
+    std::memcpy(str, r.data(), static_cast<size_t>(n));
+    str[n] = '\0';
+    return n;
+}
+int TListBox::SetSelString(const char* find, int indexStart) {
+    const int i = FindString(find, indexStart);
+    if (i >= 0)
+        SetSelIndex(i);
+    return i;
+}
+int TListBox::SetTopIndex(int index) {
+    return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index)));
+}
+
+int TListBox::RowHeight() const {
+    if (!HWindow)
+        return 16;
+    HDC dc = GetDC(HWindow);
+    HGDIOBJ old = SelectFont(dc);
+    const int h = look::lineHeight(dc);
+    SelectObject(dc, old);
+    ReleaseDC(HWindow, dc);
+    return h;
+}
+
+int TListBox::VisibleRows() const {
+    return std::max(1, GetClientRect().Height() / std::max(1, RowHeight()));
+}
+
+int TListBox::RowAt(int y) const {
+    if (y < 0)
+        return -1;
+    const int i = top_ + y / std::max(1, RowHeight());
+    return i < GetCount() ? i : -1;
+}
+
+void TListBox::EnsureVisible(int index) {
+    if (index < 0)
+        return;
+    if (index < top_)
+        top_ = index;
+    else if (index >= top_ + VisibleRows())
+        top_ = index - VisibleRows() + 1;
+    top_ = std::clamp(top_, 0, std::max(0, GetCount() - 1));
+}
+
+void TListBox::UserSelected(int) {
+    if (GetStyle() & LBS_NOTIFY)
+        NotifyParent(LBN_SELCHANGE);
+}
+
+TResult TListBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
+    const int n = GetCount();
+    const auto index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    switch (msg) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        const char* s = reinterpret_cast<const char*>(lParam);
+        std::string row = s ? s : "";
+        int at = n;
+        if (msg == LB_INSERTSTRING) {
+            if (index > n)
+                return LB_ERR;
+            at = index < 0 ? n : index;
+        } else if (GetStyle() & LBS_SORT) {
+            at = static_cast<int>(std::upper_bound(rows_.begin(), rows_.end(), row,
+                                                   [](const std::string& a, const std::string& b) {
+                                                       return look::compareNoCase(a, b) < 0;
+                                                   }) -
+                                  rows_.begin());
+        }
+        rows_.insert(rows_.begin() + at, std::move(row));
+        if (sel_ >= at)
+            ++sel_;
+        Invalidate(true);
+        return at;
+    }
+    case LB_DELETESTRING:
+        if (index < 0 || index >= n)
+            return LB_ERR;
+        rows_.erase(rows_.begin() + index);
+        if (sel_ == index)
+            sel_ = -1;
+        else if (sel_ > index)
+            --sel_;
+        top_ = std::clamp(top_, 0, std::max(0, GetCount() - 1));
+        Invalidate(true);
+        return GetCount();
+    case LB_RESETCONTENT:
+        rows_.clear();
+        sel_ = -1;
+        top_ = 0;
+        Invalidate(true);
+        return 0;
+    case LB_SETCURSEL:
+        if (index < -1 || index >= n) {
+            sel_ = -1;
+            Invalidate(true);
+            return LB_ERR;
+        }
+        sel_ = index;
+        EnsureVisible(sel_);
+        Invalidate(true);
+        return sel_;
+    case LB_GETCURSEL:
+        return sel_;
+    case LB_GETTEXT:
+        return GetString(reinterpret_cast<char*>(lParam), index);
+    case LB_GETTEXTLEN:
+        return GetStringLen(index);
+    case LB_GETCOUNT:
+        return n;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return Find(rows_, reinterpret_cast<const char*>(lParam), index, msg == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+        const int i = Find(rows_, reinterpret_cast<const char*>(lParam), index, false);
+        if (i >= 0)
+            ::SendMessage(HWindow, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        return i;
+    }
+    case LB_GETTOPINDEX:
+        return top_;
+    case LB_SETTOPINDEX:
+        if (index < 0 || index >= std::max(1, n))
+            return LB_ERR;
+        top_ = index;
+        Invalidate(true);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE: {
+        if (msg == WM_MOUSEMOVE && !tracking_)
+            return 0;
+        if (msg == WM_LBUTTONDOWN) {
+            if (::GetFocus() != HWindow)
+                ::SetFocus(HWindow);
+            tracking_ = true;
+            SetCapture(HWindow);
+        }
+        const int row = RowAt(GET_Y_LPARAM(lParam));
+        if (row >= 0 && row != sel_) {
+            sel_ = row;
+            EnsureVisible(sel_);
+            Invalidate(true);
+            UserSelected(sel_);
+        }
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (tracking_) {
+            tracking_ = false;
+            if (GetCapture() == HWindow)
+                ReleaseCapture();
+        }
+        return 0;
+    case WM_KEYDOWN: {
+        if (n == 0)
+            return 0;
+        int next = sel_;
+        switch (wParam) {
+        case VK_UP:
+            next = sel_ < 0 ? 0 : std::max(0, sel_ - 1);
+            break;
+        case VK_DOWN:
+            next = sel_ < 0 ? 0 : std::min(n - 1, sel_ + 1);
+            break;
+        case VK_PRIOR:
+            next = std::max(0, (sel_ < 0 ? 0 : sel_) - (VisibleRows() - 1));
+            break;
+        case VK_NEXT:
+            next = std::min(n - 1, (sel_ < 0 ? 0 : sel_) + (VisibleRows() - 1));
+            break;
+        case VK_HOME:
+            next = 0;
+            break;
+        case VK_END:
+            next = n - 1;
+            break;
+        default:
+            return TControl::WindowProc(msg, wParam, lParam);
+        }
+        if (next != sel_) {
+            sel_ = next;
+            EnsureVisible(sel_);
+            Invalidate(true);
+            UserSelected(sel_);
+        }
+        return 0;
+    }
+    case WM_CHAR: {
+        // A typed character selects the next row that begins with it.
+        const char s[2] = {static_cast<char>(wParam), 0};
+        if (static_cast<unsigned char>(s[0]) < 0x20)
+            return 0;
+        const int i = Find(rows_, s, sel_, false);
+        if (i >= 0 && i != sel_) {
+            sel_ = i;
+            EnsureVisible(sel_);
+            Invalidate(true);
+            UserSelected(sel_);
+        }
+        return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Invalidate(true);
+        if (GetStyle() & LBS_NOTIFY)
+            NotifyParent(msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        return TControl::WindowProc(msg, wParam, lParam);
+    default:
+        return TControl::WindowProc(msg, wParam, lParam);
+    }
+}
+
+void TListBox::Paint(TDC& dc, bool, TRect&) {
+    const TRect r = GetClientRect();
+    look::fill(dc, r, IsWindowEnabled() ? look::kWindow : look::kFace);
+    HGDIOBJ old = SelectFont(dc);
+    const int h = look::lineHeight(dc);
+    int y = 0;
+    for (int i = top_; i < GetCount() && y < r.bottom; ++i, y += h) {
+        const TRect row(0, y, r.right, y + h);
+        const bool selected = i == sel_;
+        if (selected)
+            look::fill(dc, row, look::kSelBack);
+        look::drawText(dc, row.InflatedBy(-2, 0), rows_[static_cast<size_t>(i)], look::Align::Left, true,
+                       selected ? look::kSelText : look::kText);
+        if (selected && ::GetFocus() == HWindow)
+            look::outline(dc, row, look::kShadow);
+    }
+    SelectObject(dc, old);
+}
