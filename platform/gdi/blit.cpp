@@ -101,15 +101,20 @@ bool blitCore(Dc& dst, int x, int y, int w, int h, const Surface* src, int sx, i
     span(sy, sh, st, sb);
     const int asw = std::abs(sw), ash = std::abs(sh);
 
-    // Copying within one surface: read from a snapshot of the source area.
+    // Copying within one surface: read from a snapshot of the part of the
+    // source area that lies on the surface. Its origin moves with it, so
+    // source pixels off the surface stay outside the snapshot too.
     std::unique_ptr<Surface> snapshot;
     if (needSrc && src == out) {
-        snapshot = src->makeCompatible(asw, ash);
-        for (int j = 0; j < ash; ++j)
-            for (int i = 0; i < asw; ++i)
-                snapshot->setPixel(i, j, src->pixel(sl + i, st + j));
+        const int cl = std::max(sl, 0), ct = std::max(st, 0);
+        const int cw = std::max(0, std::min(sl + asw, src->width()) - cl);
+        const int ch = std::max(0, std::min(st + ash, src->height()) - ct);
+        snapshot = src->makeCompatible(cw, ch);
+        for (int j = 0; j < ch; ++j)
+            std::copy(src->row(ct + j) + cl, src->row(ct + j) + cl + cw, snapshot->row(j));
         src = snapshot.get();
-        sl = st = 0;
+        sl -= cl;
+        st -= ct;
     }
 
     Converter convert(needSrc ? src : nullptr, dst);

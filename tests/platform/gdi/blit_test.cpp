@@ -148,6 +148,29 @@ TEST(Clipping, SourcePixelsOutsideTheSourceLeaveTheDestination) {
     EXPECT_TRUE(samePixels(*dst.surface, *expected, "source_outside"));
 }
 
+// Within one surface the same holds, and a copy far larger than the surface
+// costs only what lies on it.
+TEST(Clipping, CopiesWithinOneSurfaceKeepWhatTheSourceDoesNotCover) {
+    Canvas c(4, 2);
+    c.surface->fill(0x00777777);
+    c.surface->setPixel(3, 0, 0x00AA0000);
+    c.surface->setPixel(0, 1, 0x0000BB00);
+    // Two columns from x = 3: only the first lies on the surface.
+    ASSERT_TRUE(BitBlt(c.dc, 1, 0, 2, 1, c.dc, 3, 0, SRCCOPY));
+    EXPECT_EQ(c.surface->pixel(1, 0), 0x00AA0000u);
+    EXPECT_EQ(c.surface->pixel(2, 0), 0x00777777u);
+    // Shifted up and left by one, stretched 1:1, and huge: each source pixel
+    // off the surface leaves its destination.
+    ASSERT_TRUE(BitBlt(c.dc, -1, -1, 4, 2, c.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(c.surface->pixel(3, 1), 0x00777777u) << "its source lies below the surface";
+    ASSERT_TRUE(StretchBlt(c.dc, 0, 0, 2, 2, c.dc, -1, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(c.surface->pixel(0, 0), 0x00777777u) << "its source lies left of the surface";
+    ASSERT_TRUE(BitBlt(c.dc, 0, 0, 1 << 22, 1 << 22, c.dc, 0, 0, SRCINVERT));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(c.surface->pixel(x, y), 0u) << x << "," << y;
+}
+
 TEST(Clipping, SurfaceDcDrawsAtItsOriginWithinItsClip) {
     Surface screen(10, 10, 32);
     // A window at (3, 2) of size 4 x 4, of which a child covers (1..2, 1..2) in window terms.
