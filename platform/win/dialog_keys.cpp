@@ -78,13 +78,18 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
     if (msg->message == WM_KEYDOWN && !(code & DLGC_WANTALLKEYS)) {
         const UINT vk = static_cast<UINT>(msg->wParam);
         const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
+        // The walk runs among the dialog's own controls, also from inside one
+        // (a combo box's edit part).
+        HWND ctl = msg->hwnd;
+        while (GetParent(ctl) && GetParent(ctl) != dlg && IsChild(dlg, GetParent(ctl)))
+            ctl = GetParent(ctl);
         if (vk == VK_TAB && !(code & DLGC_WANTTAB)) {
-            if (HWND n = nextTabStop(msg->hwnd, shift))
+            if (HWND n = nextTabStop(ctl, shift))
                 SetFocus(n);
             return TRUE;
         }
         if ((vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN) && !(code & DLGC_WANTARROWS)) {
-            if (HWND n = nextInGroup(msg->hwnd, vk == VK_LEFT || vk == VK_UP))
+            if (HWND n = nextInGroup(ctl, vk == VK_LEFT || vk == VK_UP))
                 SetFocus(n);
             return TRUE;
         }
