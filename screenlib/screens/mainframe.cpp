@@ -26,8 +26,8 @@ constexpr std::size_t kSettingsReadLimit = 4096;
 constexpr std::size_t kMessageBlock = 32766;
 constexpr std::size_t kMessageLineLimit = 250;
 
-void postCommand(HWND hwnd, unsigned command) {
-    PostMessage(hwnd, WM_COMMAND, command, 0);
+bool postCommand(HWND hwnd, unsigned command) {
+    return PostMessage(hwnd, WM_COMMAND, command, 0) != 0;
 }
 
 } // namespace
@@ -66,7 +66,6 @@ TMainFrameWindow::~TMainFrameWindow() {
 
 void TMainFrameWindow::SetupWindow() {
     TFrameWindow::SetupWindow();
-    setUp_ = true;
     postCommand(HWindow, CM_STARTUP);
 }
 
@@ -94,14 +93,13 @@ bool TMainFrameWindow::PreProcessMsg(MSG& msg) {
 }
 
 void TMainFrameWindow::Fail(int n) {
-    // One failure ends the program: a second quit would show a second box.
-    const bool first = !App::FlagError;
     App::FlagError = 1;
     App::TitleError = 0;
     App::MessError = static_cast<std::int16_t>(n);
     App::ButError = 1;
-    if (first)
-        postCommand(HWindow, CM_QUIT);
+    // One failure ends the program: a second quit would show a second box.
+    if (!quitPosted_)
+        quitPosted_ = postCommand(HWindow, CM_QUIT);
 }
 
 void TMainFrameWindow::Startup() {
@@ -235,10 +233,6 @@ void TMainFrameWindow::Quit() {
 
 void TMainFrameWindow::EvSize(uint sizeType, TSize& size) {
     TFrameWindow::EvSize(sizeType, size);
-    // The size message sent while the window is made comes before the
-    // start-up's own screen check, which reports a small screen once.
-    if (!setUp_)
-        return;
     if (size.cx < kMinWidth || size.cy < kMinHeight) {
         Fail(2);
         return;

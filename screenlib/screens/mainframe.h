@@ -61,5 +61,5 @@ protected:
     void ReadSettings();
 
 private:
-    bool setUp_ = false;
+    bool quitPosted_ = false;
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ public:
         Driver driver(width, height, depth);
         bool quitAsked = false;
         bool acted = false;
+        std::set<HWND> boxesSeen; // every error box shown, nested ones too
         driver.backend().setIdleHandler([&]() -> bool {
             TApplication* app = GetApplicationObject();
             TFrameWindow* frame = app ? app->GetMainWindow() : nullptr;
@@ -101,11 +103,13 @@ public:
             const std::vector<WindowInfo> all = driver.windows();
             const WindowInfo* box = nullptr;
             for (const WindowInfo& w : all)
-                if (w.visible && w.className == "bordlg" && GetDlgItem(w.hwnd, 1))
+                if (w.visible && w.className == "bordlg" && GetDlgItem(w.hwnd, 1)) {
                     box = &w;
+                    boxesSeen.insert(w.hwnd);
+                }
+            out.boxes = static_cast<int>(boxesSeen.size());
             snapshot(out);
             if (box) {
-                ++out.boxes;
                 out.boxShown = true;
                 out.caption = GetWindowTextString(box->hwnd);
                 out.button = GetWindowTextString(GetDlgItem(box->hwnd, 1));
@@ -275,8 +279,14 @@ TEST_F(Startup, MessageFileEntriesFollowTheStartupStrings) {
 
 TEST_F(Startup, ShrinkingTheFrameBelow800x600EndsTheProgram) {
     dataFolder("c/korv");
-    const Outcome o = run(800, 600, 32, [](HWND frame) { MoveWindow(frame, 0, 0, 799, 600, TRUE); });
+    Outcome o = run(800, 600, 32, [](HWND frame) { MoveWindow(frame, 0, 0, 799, 600, TRUE); });
     expectBox(o, kScreenText, "799 x 600");
+    // Two shrinks before the quit is handled still show one box.
+    o = run(800, 600, 32, [](HWND frame) {
+        MoveWindow(frame, 0, 0, 799, 600, TRUE);
+        MoveWindow(frame, 0, 0, 640, 480, TRUE);
+    });
+    expectBox(o, kScreenText, "two shrinks");
 }
 
 // A palette bitmap of 8 bits whose colour i is (i, 255 - i, seed).
