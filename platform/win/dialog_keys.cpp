@@ -6,6 +6,7 @@
 #include "platform/win/window_internal.h"
 
 #include <algorithm>
+#include <strings.h>
 
 using namespace platform::win::detail;
 
@@ -78,11 +79,10 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
     if (msg->message == WM_KEYDOWN && !(code & DLGC_WANTALLKEYS)) {
         const UINT vk = static_cast<UINT>(msg->wParam);
         const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
-        // The walk runs among the dialog's own controls, also from inside one
-        // (a combo box's edit part).
+        // From a combo box's edit part the walk starts at the combo box.
         HWND ctl = msg->hwnd;
-        while (GetParent(ctl) && GetParent(ctl) != dlg && IsChild(dlg, GetParent(ctl)))
-            ctl = GetParent(ctl);
+        if (HWND p = GetParent(ctl); p && p != dlg && strcasecmp(GetClassNameString(p).c_str(), "COMBOBOX") == 0)
+            ctl = p;
         if (vk == VK_TAB && !(code & DLGC_WANTTAB)) {
             if (HWND n = nextTabStop(ctl, shift))
                 SetFocus(n);
