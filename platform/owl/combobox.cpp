@@ -59,6 +59,7 @@ public:
     explicit TComboList(TComboBox& box) : TListBox(nullptr, kListId, 0, 0, 0, 0), box_(box) {
         Attr.Style = WS_POPUP | WS_BORDER;
     }
+    void ResetPress() { pressed_ = false; }
     void Sync() {
         rows_ = box_.rows_;
         sel_ = box_.sel_;
@@ -69,12 +70,18 @@ public:
 
 protected:
     TResult WindowProc(uint msg, WPARAM wParam, LPARAM lParam) override {
-        if (msg == WM_LBUTTONDOWN &&
-            !GetClientRect().Contains(TPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
-            box_.CloseUp();
-            return 0;
+        if (msg == WM_LBUTTONDOWN) {
+            if (!GetClientRect().Contains(TPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
+                box_.CloseUp();
+                return 0;
+            }
+            pressed_ = true;
         }
         if (msg == WM_LBUTTONUP) {
+            // The release of the press that dropped the list leaves it open.
+            if (!pressed_)
+                return 0;
+            pressed_ = false;
             TListBox::WindowProc(msg, wParam, lParam);
             box_.CloseUp();
             return 0;
@@ -87,6 +94,7 @@ protected:
 
 private:
     TComboBox& box_;
+    bool pressed_ = false;
 };
 
 TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, uint32 style, uint textLimit,
@@ -261,6 +269,7 @@ void TComboBox::ShowList(bool show) {
         return;
     dropped_ = true;
     list_->Sync();
+    list_->ResetPress();
     ::ShowWindow(list_->HWindow, SW_SHOWNA);
     ::BringWindowToTop(list_->HWindow);
     SetCapture(list_->HWindow);

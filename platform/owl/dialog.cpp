@@ -218,8 +218,11 @@ void TDialog::CreateControls() {
             obj->Create();
         else
             CreateUnlinked(*obj, HWindow);
-        if (obj->HWindow)
+        if (obj->HWindow) {
+            // Template order is z-order: the first control lies on top.
+            ::SetWindowPos(obj->HWindow, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             made_.push_back(obj->HWindow);
+        }
     }
 }
 

@@ -200,6 +200,8 @@ TResult TListBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETTOPINDEX:
         return top_;
+    case LB_GETITEMHEIGHT:
+        return RowHeight();
     case LB_SETTOPINDEX:
         if (index < 0 || index >= std::max(1, n))
             return LB_ERR;

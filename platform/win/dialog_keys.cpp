@@ -95,7 +95,10 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
         }
         if (vk == VK_RETURN) {
             const LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
-            const int id = HIWORD(static_cast<std::uintptr_t>(def)) == kHasDefId
+            // A push button with the focus is the one Enter presses.
+            const bool onButton = code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+            const int id = onButton ? GetDlgCtrlID(msg->hwnd)
+                           : HIWORD(static_cast<std::uintptr_t>(def)) == kHasDefId
                                ? LOWORD(static_cast<std::uintptr_t>(def))
                                : static_cast<int>(IDOK);
             HWND button = nullptr;

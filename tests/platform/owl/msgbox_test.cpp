@@ -1,0 +1,130 @@
+#include "fixture.h"
+
+#include "platform/owl/look.h"
+#include "platform/owl/msgbox.h"
+
+namespace owl_test {
+namespace {
+
+namespace look = platform::owl::look;
+using platform::owl::messageBoxes;
+
+struct MsgBoxTest : OwlTest {
+    void SetUp() override {
+        OwlTest::SetUp();
+        platform::owl::clearMessageBoxes();
+    }
+    HWND shownBox() const { return messageBoxes().empty() ? nullptr : messageBoxes().back().box; }
+};
+
+TEST_F(MsgBoxTest, BoxIsRecordedDrawnAndClosedByEnter) {
+    RECT window{};
+    POINT origin{};
+    COLORREF face = 0, bar = 0, icon = 0;
+    int inked = 0;
+    whenIdle([&] {
+        HWND box = shownBox();
+        if (!box || window.right)
+            return false;
+        GetWindowRect(box, &window);
+        origin = ClientOrigin(box);
+        face = colourAt(origin.x + 2, origin.y + 2);
+        bar = colourAt(window.left + 5, window.top + 5);
+        RECT ir{};
+        GetWindowRect(driver.find("MsgBoxIcon"), &ir);
+        icon = colourAt(ir.left + 16, ir.top + 5);
+        RECT tr{};
+        GetWindowRect(GetDlgItem(box, 0xFFFF), &tr);
+        for (int y = tr.top; y < tr.bottom; ++y)
+            for (int x = tr.left; x < tr.right; ++x)
+                inked += colourAt(x, y) == look::kText;
+        driver.key(VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Cannot open bitmap file: data\\img\\palpers.bmp", "Error", MB_OK | MB_ICONSTOP),
+              IDOK);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    const auto& r = messageBoxes().back();
+    EXPECT_EQ(r.caption, "Error");
+    EXPECT_EQ(r.text, "Cannot open bitmap file: data\\img\\palpers.bmp");
+    EXPECT_EQ(r.result, IDOK);
+    EXPECT_EQ(r.box, nullptr);
+    // Centred on the screen, grey face under a blue title bar, a red stop sign, inked text.
+    EXPECT_NEAR((window.left + window.right) / 2, 400, 1);
+    EXPECT_NEAR((window.top + window.bottom) / 2, 300, 1);
+    EXPECT_EQ(face, look::kFace);
+    EXPECT_EQ(bar, RGB(0, 0, 128));
+    EXPECT_EQ(icon, RGB(255, 0, 0));
+    EXPECT_GT(inked, 50);
+}
+
+TEST_F(MsgBoxTest, ButtonsAndKeysGiveTheirIds) {
+    struct Case {
+        const char* name;
+        UINT flags;
+        std::function<void(Driver&, HWND)> act;
+        int expected;
+    };
+    const Case cases[] = {
+        {"escape on OK alone is OK", MB_OK, [](Driver& d, HWND) { d.key(VK_ESCAPE); }, IDOK},
+        {"escape is cancel", MB_OKCANCEL, [](Driver& d, HWND) { d.key(VK_ESCAPE); }, IDCANCEL},
+        {"enter on the second default", MB_YESNO | MB_DEFBUTTON2, [](Driver& d, HWND) { d.key(VK_RETURN); }, IDNO},
+        {"click on yes", MB_YESNO | MB_ICONQUESTION,
+         [](Driver& d, HWND box) {
+             const POINT p = centre(GetDlgItem(box, IDYES));
+             d.click(p.x, p.y);
+         },
+         IDYES},
+        {"escape without cancel does nothing, then no", MB_YESNO,
+         [](Driver& d, HWND) {
+             d.key(VK_ESCAPE);
+             d.key(VK_TAB);
+             d.key(VK_RETURN);
+         },
+         IDNO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool acted = false;
+        whenIdle([&] {
+            HWND box = shownBox();
+            if (acted || !box)
+                return false;
+            acted = true;
+            c.act(driver, box);
+            return true;
+        });
+        EXPECT_EQ(MessageBox(frame->HWindow, "Texto", "Korvelanta", c.flags), c.expected);
+        EXPECT_EQ(messageBoxes().back().caption, "Korvelanta");
+    }
+}
+
+TEST_F(MsgBoxTest, BoxInsideAModalDialogReturnsToIt) {
+    TDialog dlg(frame, 3, &module);
+    int boxResult = 0;
+    int step = 0;
+    whenIdle([&] {
+        if (step == 0 && dlg.HWindow) {
+            step = 1;
+            boxResult = MessageBox(dlg.HWindow, "Copiar?", nullptr, MB_OKCANCEL | MB_ICONEXCLAMATION);
+            return true;
+        }
+        if (step == 1 && shownBox()) {
+            step = 2;
+            driver.key(VK_ESCAPE); // the box's
+            return true;
+        }
+        if (step == 2 && !shownBox()) {
+            step = 3;
+            driver.key(VK_ESCAPE); // the dialog's
+            return true;
+        }
+        return false;
+    });
+    EXPECT_EQ(dlg.Execute(), IDCANCEL);
+    EXPECT_EQ(boxResult, IDCANCEL);
+    EXPECT_EQ(messageBoxes().back().caption, "Error");
+}
+
+} // namespace
+} // namespace owl_test
