@@ -193,6 +193,10 @@ TEST_F(Startup, SettingsFileNamesTheDataFolder) {
         {"drive without line end", "cdpath=D:", "d", "D:\\"},
         {"blank before the key", " CdPath = D:\\\r\n", "c/korv", "C:\\KORV\\"},
         {"folder ending in digits", "CdPath = D:\\DISC2\\\r\nmore\r\n", "d/DISC2", "D:\\DISC2\\"},
+        {"folder longer than 80 characters",
+         "CdPath = D:\\KORVELANTA VASTA\\DADOS DO PROGRAMA\\UMA PASTA COM UM NOME MUITO COMPRIDO\\AQUI\r\n",
+         "d/KORVELANTA VASTA/DADOS DO PROGRAMA/UMA PASTA COM UM NOME MUITO COMPRIDO/AQUI",
+         "D:\\KORVELANTA VASTA\\DADOS DO PROGRAMA\\UMA PASTA COM UM NOME MUITO COMPRIDO\\AQUI\\"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -275,6 +279,28 @@ TEST_F(Startup, MessageFileEntriesFollowTheStartupStrings) {
     o = run(800, 600, 32);
     EXPECT_TRUE(o.started);
     EXPECT_EQ(o.numbMess, 6);
+}
+
+TEST_F(Startup, MessageFileLinesAcrossBlocksAndHugeCounts) {
+    // The first message runs over the end of the first 32766-byte block; the
+    // last one has no line end.
+    dataFolder("c/korv", "3\r\n" + std::string(40000, 'a') + "\r\nsecond\r\nthird");
+    Outcome o = run(800, 600, 32);
+    EXPECT_TRUE(o.started);
+    ASSERT_EQ(o.numbMess, 9);
+    EXPECT_EQ(o.messages[6], std::string(250, 'a'));
+    EXPECT_EQ(o.messages[7], "second");
+    EXPECT_EQ(o.messages[8], "third");
+
+    // A count beyond 16 bits fills the list up to its limit; missing lines stay null.
+    TearDown();
+    SetUp();
+    dataFolder("c/korv", "70000\r\nx\r\n");
+    o = run(800, 600, 32);
+    EXPECT_TRUE(o.started);
+    ASSERT_EQ(o.numbMess, 32767);
+    EXPECT_EQ(o.messages[6], "x");
+    EXPECT_EQ(o.messages[32766], "");
 }
 
 TEST_F(Startup, ShrinkingTheFrameBelow800x600EndsTheProgram) {
