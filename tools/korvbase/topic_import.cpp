@@ -273,6 +273,28 @@ std::unique_ptr<HelpTopic> importTopic(const std::string& name, const char* text
             if (!dib)
                 return fail("IMAGE: cannot read the bitmap file " + v.strings[0]);
             topic->addImage(std::move(dib));
+        } else if (upperEquals(kw, "TABS")) {
+            if (!readValues(text, pos, "n", true, v, what))
+                return fail("TABS { x, ... }: expected " + what);
+            auto tabs = std::make_unique<tabStops>();
+            int last = 0;
+            for (int x : v.numbers) {
+                if (x <= last)
+                    return fail("TABS: stops that rise from left to right");
+                tabs->addTab(last = x);
+            }
+            topic->setTabs(std::move(tabs));
+        } else if (upperEquals(kw, "LINE")) {
+            if (!readValues(text, pos, "nns", true, v, what))
+                return fail("LINE { width, height, \"text\", ... }: expected " + what);
+            std::string joined, coded;
+            for (const auto& s : v.strings)
+                joined += s;
+            if (!convertMarkup(joined, *topic, coded, what))
+                return fail("LINE: expected " + what);
+            if (!topic->lines())
+                topic->setLines(std::make_unique<TMyStringList>());
+            topic->lines()->addStr(coded.c_str(), v.numbers[0], v.numbers[1]);
         } else if (upperEquals(kw, "PAR") || upperEquals(kw, "HEADER")) {
             if (!readValues(text, pos, "s", true, v, what))
                 return fail(kw + " { \"text\", ... }: expected " + what);
@@ -286,7 +308,8 @@ std::unique_ptr<HelpTopic> importTopic(const std::string& name, const char* text
             else
                 topic->setHeader(std::make_unique<Paragraph>(coded));
         } else {
-            return fail("an item (FONT, COLOR, STYLE, TEXTS, IMAGE, HEADER or PAR), found '" + kw + "'");
+            return fail("an item (FONT, COLOR, STYLE, TEXTS, IMAGE, TABS, LINE, HEADER or PAR), found '" +
+                        kw + "'");
         }
     }
     if (master && (!fonts || !fonts->find(0)))

@@ -7,6 +7,8 @@
 //   STYLE { "name", number, font, size, color, bold, italic }   master only
 //   TEXTS { "first", "second" }                          the two stored texts
 //   IMAGE { "file.bmp" }     picture n (from 1), relative to the description
+//   TABS  { x, ... }         tab stops, rising
+//   LINE  { width, height, "text", ... }   a laid-out line (shown without layout)
 //   HEADER { "text", ... }   header paragraph
 //   PAR   { "text", ... }    a paragraph; its strings are joined
 //

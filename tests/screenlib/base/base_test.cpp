@@ -311,3 +311,29 @@ TEST_F(ObjectBase, TopicPicturesFromBitmapFiles) {
     EXPECT_EQ(t->imageList()->getImage(1), nullptr);
 }
 } // namespace
+
+namespace {
+TEST_F(ObjectBase, LaidOutLinesComeWithTheirTables) {
+    ASSERT_TRUE(build(std::string(kMaster) + R"(
+HelpTopic T3 = TABS { 50, 100 }, LINE { 120, 18, "{color 1}A{tab}B" }, LINE { 40, 18, "{color 1}C" };
+)"));
+    auto base = open();
+    ASSERT_TRUE(base);
+    auto t = base->getHelpTopic("T3");
+    ASSERT_TRUE(t && t->lines() && t->tabs());
+    EXPECT_EQ(t->tabs()->stops(), (std::vector<std::int16_t>{50, 100}));
+    ASSERT_EQ(t->lines()->count(), 2);
+    const TMyString* l = t->lines()->getString(0);
+    EXPECT_EQ(l->text, "\x01\x09\x02"
+                       "A\x01\x12\xFF"
+                       "B");
+    EXPECT_EQ(l->width, 120);
+    EXPECT_EQ(l->height, 18);
+    // Joined to the master: the lines draw with the shared fonts and the
+    // topic's own colours.
+    EXPECT_EQ(l->fontTable, base->masterTopic()->fontTable());
+    EXPECT_EQ(l->colorTable, t->colorTable());
+    EXPECT_EQ(l->tabs, t->tabs());
+    EXPECT_EQ(t->lines()->getString(1)->plainText(), "C");
+}
+} // namespace
