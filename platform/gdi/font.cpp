@@ -135,9 +135,11 @@ std::shared_ptr<const FontFace> FontFace::open(const LOGFONT& lf) {
     std::string family = substituteFamily(lf.lfFaceName, lf.lfPitchAndFamily);
     int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
     bool italic = lf.lfItalic != 0;
-    using Key = std::tuple<std::string, int, int, bool, BYTE>;
+    // Underline and strike-out are part of the metrics that drawing reads.
+    using Key = std::tuple<std::string, int, int, bool, BYTE, bool, bool>;
     static std::map<Key, std::shared_ptr<const FontFace>> cache;
-    Key key{family, lf.lfHeight, weight, italic, lf.lfPitchAndFamily};
+    Key key{
+        family, lf.lfHeight, weight, italic, lf.lfPitchAndFamily, lf.lfUnderline != 0, lf.lfStrikeOut != 0};
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
 

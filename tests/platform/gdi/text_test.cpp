@@ -59,6 +59,54 @@ TEST(Fonts, HeightsGiveCharacterOrCellHeight) {
     DeleteObject(cell);
 }
 
+// Fonts that differ only in underline or strike-out each draw as made,
+// whichever of them is made first.
+TEST(Fonts, UnderlineAndStrikeOutBelongToEachFont) {
+    auto make = [](int height, bool underline, bool strike) {
+        return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, underline, strike, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                          "Arial");
+    };
+    // Rows set by drawing "." (nothing but a dot on the baseline) with a font.
+    auto inkRows = [](HFONT f, TEXTMETRIC& tm) {
+        Canvas c(40, 40);
+        SelectObject(c.dc, f);
+        SetBkMode(c.dc, TRANSPARENT);
+        SetTextColor(c.dc, RGB(255, 255, 255));
+        GetTextMetrics(c.dc, &tm);
+        TextOut(c.dc, 0, 0, ".", 1);
+        int rows = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (c.surface->pixel(x, y) != 0) {
+                    ++rows;
+                    break;
+                }
+        SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+        return rows;
+    };
+    for (bool markedFirst : {true, false}) {
+        // A height of its own for each order, so that no earlier font is cached.
+        const int height = markedFirst ? -23 : -24;
+        HFONT marked = make(height, true, true);
+        HFONT plain = make(height, false, false);
+        TEXTMETRIC tmMarked, tmPlain;
+        int markedRows = 0, plainRows = 0;
+        if (markedFirst) {
+            markedRows = inkRows(marked, tmMarked);
+            plainRows = inkRows(plain, tmPlain);
+        } else {
+            plainRows = inkRows(plain, tmPlain);
+            markedRows = inkRows(marked, tmMarked);
+        }
+        EXPECT_TRUE(tmMarked.tmUnderlined && tmMarked.tmStruckOut) << markedFirst;
+        EXPECT_FALSE(tmPlain.tmUnderlined || tmPlain.tmStruckOut) << markedFirst;
+        EXPECT_GT(markedRows, plainRows) << markedFirst;
+        DeleteObject(marked);
+        DeleteObject(plain);
+    }
+}
+
 TEST(Fonts, ExtentsAddSingleCharactersWithoutKerning) {
     Canvas c(4, 4);
     HFONT f = arial(-32);
