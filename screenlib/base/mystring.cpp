@@ -76,8 +76,12 @@ void TMyString::draw(HDC dc, TPoint& point) {
                 st.fontMark = true;
                 break;
             case textcode::kTab:
-                if (tabs)
-                    x = tabs->getNextTab(x);
+                // Past the last stop the text goes on where it is rather
+                // than over the start of the line.
+                if (tabs) {
+                    if (const int next = tabs->getNextTab(x); next > 0)
+                        x = next;
+                }
                 break;
             case textcode::kPicture:
                 drawPicture(dc, arg - 1, x, y0);

@@ -138,6 +138,13 @@ TEST_F(LineDrawing, TabMovesToTheNextStop) {
     l.draw(dc_, p);
     EXPECT_EQ(inked({0, 0, 100, 21}), 0);
     EXPECT_GT(inked({100, 0, 120, 21}), 5);
+
+    // Beyond the last stop the text goes on in place, not at the left edge.
+    screen_->fill(screen_->valueOf({255, 255, 255}));
+    p = TPoint(500, 0);
+    l.draw(dc_, p);
+    EXPECT_EQ(inked({0, 0, 500, 21}), 0);
+    EXPECT_GT(inked({500, 0, 520, 21}), 5);
 }
 
 TEST_F(LineDrawing, WithoutFontTableTheDcFontDraws) {
