@@ -2,6 +2,7 @@
 
 #include "platform/gdi/wingdi.h"
 #include "platform/owl/gdiobject.h"
+#include "platform/owl/printer.h"
 #include "platform/win/paint.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/screens/mainframe.h"
@@ -73,9 +74,7 @@ TMainApplication::TMainApplication() : TApplication("") {
 }
 
 TMainApplication::~TMainApplication() {
-    // FIXME: delete the printer here once the layer's TPrinter exists; until
-    // then nothing sets it.
-    Printer = nullptr;
+    deleteAndClear(Printer);
     if (MessList) {
         for (int i = 0; i < numbMess; ++i)
             freeText(MessList[i]);

@@ -9,6 +9,7 @@
 #include "platform/backend/headless/driver.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/owl/gdiobject.h"
+#include "platform/owl/printer.h"
 #include "platform/win/paint.h"
 #include "screenlib/base/mainapp.h"
 #include "screenlib/base/mcisound.h"
@@ -89,6 +90,7 @@ TEST(ProgramState, TheApplicationFreesWhatItOwns) {
     EXPECT_EQ(App::MessList, nullptr);
     {
         App app;
+        app.Printer = new TPrinter(&app);
         ASSERT_TRUE(App::GrowMessages(3));
         App::SetMessage(0, "Korvelanta");
         App::SetMessage(2, "");
