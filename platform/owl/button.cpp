@@ -130,7 +130,8 @@ void TButton::Paint(TDC& dc, bool, TRect&) {
     if (pressed_)
         text = text.OffsetBy(1, 1);
     const std::string label = look::stripMnemonic(GetWindowTextString(HWindow));
-    look::drawText(dc, text, label, look::Align::Centre, true, IsWindowEnabled() ? look::kText : look::kGrayText);
+    look::drawText(dc, text, label, look::Align::Centre, true,
+                   IsWindowEnabled() ? look::kText : look::kGrayText);
     if (::GetFocus() == HWindow)
         look::outline(dc, r.InflatedBy(-3, -3), look::kShadow);
     SelectObject(dc, old);

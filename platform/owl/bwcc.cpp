@@ -25,7 +25,8 @@ TBorShade::TBorShade(TWindow* parent, int id, int x, int y, int w, int h, uint32
     Attr.Style |= style;
 }
 
-TBorShade::TBorShade(TWindow* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module) {}
+TBorShade::TBorShade(TWindow* parent, int resourceId, TModule* module)
+    : TControl(parent, resourceId, module) {}
 
 TBorShade::Kind TBorShade::KindOf(uint32 style, int width, int height) {
     switch (style & 0x7) {

@@ -22,7 +22,9 @@ public:
     }
     bool EmptyClipboard() { return open_ && ::EmptyClipboard() != 0; }
     // The clipboard takes the data (see platform/win/clipboard.h).
-    HANDLE SetClipboardData(UINT format, HANDLE data) { return open_ ? ::SetClipboardData(format, data) : nullptr; }
+    HANDLE SetClipboardData(UINT format, HANDLE data) {
+        return open_ ? ::SetClipboardData(format, data) : nullptr;
+    }
     HANDLE GetClipboardData(UINT format) const { return open_ ? ::GetClipboardData(format) : nullptr; }
     bool IsClipboardFormatAvailable(UINT format) const { return ::IsClipboardFormatAvailable(format) != 0; }
     int CountClipboardFormats() const { return ::CountClipboardFormats(); }

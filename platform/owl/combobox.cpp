@@ -25,7 +25,8 @@ public:
 protected:
     TResult WindowProc(uint msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == WM_GETDLGCODE)
-            return TEdit::WindowProc(msg, wParam, lParam) | (box_.dropped_ ? TResult{DLGC_WANTALLKEYS} : TResult{0});
+            return TEdit::WindowProc(msg, wParam, lParam) |
+                   (box_.dropped_ ? TResult{DLGC_WANTALLKEYS} : TResult{0});
         if (msg == WM_KEYDOWN) {
             switch (wParam) {
             case VK_UP:
@@ -159,7 +160,8 @@ int TComboBox::AddString(const char* str) {
     return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(str)));
 }
 int TComboBox::InsertString(const char* str, int index) {
-    return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(str)));
+    return static_cast<int>(
+        SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(str)));
 }
 int TComboBox::DeleteString(int index) {
     return static_cast<int>(SendMessage(CB_DELETESTRING, static_cast<WPARAM>(index)));
@@ -421,7 +423,8 @@ TResult TComboBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case CB_SETEDITSEL:
         if (edit_ && edit_->HWindow)
-            ::SendMessage(edit_->HWindow, EM_SETSEL, static_cast<WPARAM>(static_cast<std::int16_t>(LOWORD(lParam))),
+            ::SendMessage(edit_->HWindow, EM_SETSEL,
+                          static_cast<WPARAM>(static_cast<std::int16_t>(LOWORD(lParam))),
                           static_cast<LPARAM>(static_cast<std::int16_t>(HIWORD(lParam))));
         return TRUE;
     case CB_GETEDITSEL:

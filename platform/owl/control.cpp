@@ -45,7 +45,8 @@ void TControl::NotifyParent(uint code) {
     HWND parent = ::GetParent(HWindow);
     if (!parent)
         return;
-    ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(HWindow)), static_cast<WORD>(code)),
+    ::SendMessage(parent, WM_COMMAND,
+                  MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(HWindow)), static_cast<WORD>(code)),
                   reinterpret_cast<LPARAM>(HWindow));
 }
 

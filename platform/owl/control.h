@@ -107,7 +107,8 @@ constexpr LRESULT CB_ERR = -1;
 
 class TControl : public TWindow {
 public:
-    TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h, TModule* module = nullptr);
+    TControl(TWindow* parent, int id, const char* title, int x, int y, int w, int h,
+             TModule* module = nullptr);
     TControl(TWindow* parent, int resourceId, TModule* module = nullptr);
 
     // Made from its dialog's template rather than from Attr.

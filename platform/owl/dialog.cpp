@@ -1,8 +1,8 @@
 #include "platform/owl/dialog.h"
 
 #include "platform/debug.h"
-#include "platform/owl/bwcc.h"
 #include "platform/owl/button.h"
+#include "platform/owl/bwcc.h"
 #include "platform/owl/combobox.h"
 #include "platform/owl/edit.h"
 #include "platform/owl/listbox.h"
@@ -44,7 +44,8 @@ DWORD itemStyle(const DialogItem& item) {
 // Border and caption sizes around a client area, as the window system draws them.
 TSize frameExtra(DWORD style) {
     if ((style & WS_CAPTION) == WS_CAPTION)
-        return TSize(2 * GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER));
+        return TSize(2 * GetSystemMetrics(SM_CXBORDER),
+                     GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER));
     if (style & WS_BORDER)
         return TSize(2 * GetSystemMetrics(SM_CXBORDER), 2 * GetSystemMetrics(SM_CYBORDER));
     if (style & WS_DLGFRAME)
@@ -54,7 +55,8 @@ TSize frameExtra(DWORD style) {
 
 } // namespace
 
-TDialog::TDialog(TWindow* parent, TResId resId, TModule* module) : TWindow(parent, nullptr, module), resId_(resId) {
+TDialog::TDialog(TWindow* parent, TResId resId, TModule* module)
+    : TWindow(parent, nullptr, module), resId_(resId) {
     Attr.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
     SetBkgndColor(platform::owl::look::kFace);
 }
@@ -94,14 +96,16 @@ void TDialog::PrepareFont(const DialogTemplate& t) {
     HDC screen = GetDC(nullptr);
     if (!t.fontFace.empty()) {
         LOGFONT lf{};
-        lf.lfHeight = -platform::rtl::MulDiv(t.fontPoints > 0 ? t.fontPoints : 8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        lf.lfHeight = -platform::rtl::MulDiv(t.fontPoints > 0 ? t.fontPoints : 8,
+                                             GetDeviceCaps(screen, LOGPIXELSY), 72);
         lf.lfWeight = FW_NORMAL;
         lf.lfCharSet = ANSI_CHARSET;
         lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
         std::strncpy(lf.lfFaceName, t.fontFace.c_str(), LF_FACESIZE - 1);
         font_ = CreateFontIndirect(&lf);
     }
-    HGDIOBJ old = SelectObject(screen, font_ ? static_cast<HGDIOBJ>(font_) : platform::owl::look::defaultFont());
+    HGDIOBJ old =
+        SelectObject(screen, font_ ? static_cast<HGDIOBJ>(font_) : platform::owl::look::defaultFont());
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE s{};
     GetTextExtentPoint(screen, kLetters, 52, &s);
@@ -126,7 +130,8 @@ bool TDialog::Create() {
         platform::warning("TDialog: no dialog template for this id in the module");
         return false;
     }
-    HWND owner = hasOwnerHandle_ ? (::IsWindow(owner_) ? owner_ : nullptr) : (Parent ? Parent->HWindow : nullptr);
+    HWND owner =
+        hasOwnerHandle_ ? (::IsWindow(owner_) ? owner_ : nullptr) : (Parent ? Parent->HWindow : nullptr);
     if (!hasOwnerHandle_ && Parent && !Parent->HWindow) {
         platform::warning("TDialog::Create: the parent has no screen window yet");
         return false;
@@ -135,7 +140,8 @@ bool TDialog::Create() {
     made_.clear();
     PrepareFont(*t);
     DWORD style = (t->style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
-    const TRect client = own_ ? TRect(t->x, t->y, t->x + t->cx, t->y + t->cy) : MapDialogRect(TRect(t->x, t->y, t->x + t->cx, t->y + t->cy));
+    const TRect client = own_ ? TRect(t->x, t->y, t->x + t->cx, t->y + t->cy)
+                              : MapDialogRect(TRect(t->x, t->y, t->x + t->cx, t->y + t->cy));
     const TSize extra = frameExtra(style);
     // Template places count from the owner's client area; own templates are on the screen.
     POINT org{};
@@ -160,8 +166,13 @@ bool TDialog::Create() {
     p.parent = owner;
     p.instance = m ? m->GetInstance() : nullptr;
     p.handler = this;
-    if (!CreateScreenWindow(p))
+    if (!CreateScreenWindow(p)) {
         HWindow = nullptr;
+        return false;
+    }
+    // A dialog shows at once, before the program goes on with its work.
+    if (HWindow && ::IsWindowVisible(HWindow))
+        platform::win::updateWindowTree(HWindow);
     return HWindow != nullptr;
 }
 
@@ -267,7 +278,8 @@ void TDialog::ScreenWindowDestroyed(HWND hwnd) {
 
 int TDialog::GetDefaultId() const {
     for (HWND h : made_)
-        if (::IsWindow(h) && isClass(GetClassNameString(h), "BUTTON") && (GetWindowLong(h, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON)
+        if (::IsWindow(h) && isClass(GetClassNameString(h), "BUTTON") &&
+            (GetWindowLong(h, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON)
             return GetDlgCtrlID(h);
     return IDOK;
 }
@@ -357,7 +369,8 @@ int TDialog::GetDlgItemText(int id, char* buf, int size) const {
     if (buf && size > 0)
         buf[0] = '\0';
     HWND h = GetDlgItem(id);
-    return h ? static_cast<int>(::SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buf)))
+    return h ? static_cast<int>(
+                   ::SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buf)))
              : 0;
 }
 

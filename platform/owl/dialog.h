@@ -8,6 +8,9 @@
 // timers and posted messages flowing, through the pre-processing chain, and
 // gives input only to the dialog and what it owns; runs nest.
 //
+// A visible dialog is painted as soon as it is made, so that a notice shows
+// while the program works without pumping messages.
+//
 // Template controls are made before SetupWindow runs: those the program
 // attached an object to (a control made with its resource constructor) take
 // that object; the others get objects of the dialog's own. An item style

@@ -299,13 +299,16 @@ void TEdit::Paint(TDC& dc, bool, TRect&) {
     GetSelection(a, b);
     a = std::max(a, from);
     b = std::max(b, from);
-    auto xOf = [&](uint pos) { return kMargin + look::textWidth(dc, std::string_view(t).substr(from, pos - from)); };
-    look::drawText(dc, TRect(kMargin, y, r.right, y + h), std::string_view(t).substr(from), look::Align::Left, true,
-                   enabled ? look::kText : look::kGrayText);
+    auto xOf = [&](uint pos) {
+        return kMargin + look::textWidth(dc, std::string_view(t).substr(from, pos - from));
+    };
+    look::drawText(dc, TRect(kMargin, y, r.right, y + h), std::string_view(t).substr(from), look::Align::Left,
+                   true, enabled ? look::kText : look::kGrayText);
     if (focused && a != b) {
         const TRect sel(xOf(a), y, xOf(b), y + h);
         look::fill(dc, sel, look::kSelBack);
-        look::drawText(dc, sel, std::string_view(t).substr(a, b - a), look::Align::Left, true, look::kSelText);
+        look::drawText(dc, sel, std::string_view(t).substr(a, b - a), look::Align::Left, true,
+                       look::kSelText);
     }
     if (focused) {
         const int cx = xOf(std::max(caret_, from));

@@ -8,9 +8,10 @@
 
 namespace look = platform::owl::look;
 
-TGauge::TGauge(TWindow* parent, const char* title, int id, int x, int y, int w, int h, bool isHorizontal, int margin,
-               TModule* module)
-    : TControl(parent, id, title, x, y, w, h, module), horizontal_(isHorizontal), margin_(std::max(0, margin)) {}
+TGauge::TGauge(TWindow* parent, const char* title, int id, int x, int y, int w, int h, bool isHorizontal,
+               int margin, TModule* module)
+    : TControl(parent, id, title, x, y, w, h, module), horizontal_(isHorizontal),
+      margin_(std::max(0, margin)) {}
 
 void TGauge::SetRange(int minValue, int maxValue) {
     min_ = minValue;
@@ -40,7 +41,8 @@ std::string TGauge::Caption() const {
                 continue;
             }
             std::size_t j = i + 1;
-            while (j < format.size() && std::string_view("-+ #0123456789").find(format[j]) != std::string_view::npos)
+            while (j < format.size() &&
+                   std::string_view("-+ #0123456789").find(format[j]) != std::string_view::npos)
                 ++j;
             if (j >= format.size() || (format[j] != 'd' && format[j] != 'i' && format[j] != 'u'))
                 return format;
@@ -64,7 +66,8 @@ void TGauge::Paint(TDC& dc, bool, TRect&) {
     if (horizontal_)
         bar.right = inner.left + static_cast<LONG>(static_cast<long>(inner.Width()) * (value_ - min_) / span);
     else
-        bar.top = inner.bottom - static_cast<LONG>(static_cast<long>(inner.Height()) * (value_ - min_) / span);
+        bar.top =
+            inner.bottom - static_cast<LONG>(static_cast<long>(inner.Height()) * (value_ - min_) / span);
     if (!bar.IsEmpty())
         look::fill(dc, bar, look::kSelBack);
     const std::string caption = Caption();

@@ -7,8 +7,8 @@
 
 class TGauge : public TControl {
 public:
-    TGauge(TWindow* parent, const char* title, int id, int x, int y, int w, int h = 0, bool isHorizontal = true,
-           int margin = 1, TModule* module = nullptr);
+    TGauge(TWindow* parent, const char* title, int id, int x, int y, int w, int h = 0,
+           bool isHorizontal = true, int margin = 1, TModule* module = nullptr);
 
     void SetRange(int minValue, int maxValue);
     void GetRange(int& minValue, int& maxValue) const {

@@ -35,7 +35,8 @@ int TListBox::AddString(const char* str) {
     return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(str)));
 }
 int TListBox::InsertString(const char* str, int index) {
-    return static_cast<int>(SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(str)));
+    return static_cast<int>(
+        SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(str)));
 }
 int TListBox::DeleteString(int index) {
     return static_cast<int>(SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index)));

@@ -74,7 +74,8 @@ protected:
         if (kind == MB_ICONEXCLAMATION) {
             HBRUSH b = CreateSolidBrush(RGB(255, 255, 0));
             HGDIOBJ ob = SelectObject(dc, b);
-            const POINT tri[3] = {{r.left + r.Width() / 2, r.top + 1}, {r.right - 1, r.bottom - 2}, {r.left, r.bottom - 2}};
+            const POINT tri[3] = {
+                {r.left + r.Width() / 2, r.top + 1}, {r.right - 1, r.bottom - 2}, {r.left, r.bottom - 2}};
             Polygon(dc, tri, 3);
             SelectObject(dc, ob);
             DeleteObject(b);
@@ -102,8 +103,8 @@ protected:
         }
         if (glyph) {
             HGDIOBJ oldFont = SelectObject(dc, look::defaultFont());
-            look::drawText(dc, r.OffsetBy(0, kind == MB_ICONEXCLAMATION ? 3 : 0), glyph, look::Align::Centre, true,
-                           glyphColor);
+            look::drawText(dc, r.OffsetBy(0, kind == MB_ICONEXCLAMATION ? 3 : 0), glyph, look::Align::Centre,
+                           true, glyphColor);
             SelectObject(dc, oldFont);
         }
         SelectObject(dc, oldPen);
@@ -131,7 +132,8 @@ protected:
             auto& r = records();
             if (r.size() >= 1000)
                 r.erase(r.begin());
-            r.push_back(platform::owl::MessageBoxRecord{owner_, caption_, text_, flags_, HWindow, 0, serial_});
+            r.push_back(
+                platform::owl::MessageBoxRecord{owner_, caption_, text_, flags_, HWindow, 0, serial_});
         }
     }
 
@@ -203,14 +205,17 @@ DialogTemplate layout(const char* text, const char* caption, UINT flags) {
     if (icon)
         t.items.push_back(DialogItem{kIconClass, "", kIconId, WS_CHILD | WS_VISIBLE | icon, kMargin,
                                      kMargin + (bodyH - kIconSize) / 2, kIconSize, kIconSize});
-    t.items.push_back(DialogItem{"STATIC", text ? text : "", kTextId, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                 kMargin + iconW, kMargin + (bodyH - textH) / 2, textW + 1, textH});
+    t.items.push_back(DialogItem{"STATIC", text ? text : "", kTextId,
+                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kMargin + iconW,
+                                 kMargin + (bodyH - textH) / 2, textW + 1, textH});
     const int def = std::min<int>(static_cast<int>((flags & MB_DEFMASK) >> 8), n - 1);
     int x = (cw - rowW) / 2;
     for (int i = 0; i < n; ++i) {
-        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        t.items.push_back(DialogItem{"BUTTON", buttons[static_cast<size_t>(i)].label, buttons[static_cast<size_t>(i)].id,
-                                     style, x, ch - kMargin - buttonH, buttonW, buttonH});
+        const DWORD style =
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        t.items.push_back(DialogItem{"BUTTON", buttons[static_cast<size_t>(i)].label,
+                                     buttons[static_cast<size_t>(i)].id, style, x, ch - kMargin - buttonH,
+                                     buttonW, buttonH});
         x += buttonW + 8;
     }
     return t;

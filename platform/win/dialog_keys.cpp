@@ -81,7 +81,8 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
         const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
         // From a combo box's edit part the walk starts at the combo box.
         HWND ctl = msg->hwnd;
-        if (HWND p = GetParent(ctl); p && p != dlg && strcasecmp(GetClassNameString(p).c_str(), "COMBOBOX") == 0)
+        if (HWND p = GetParent(ctl);
+            p && p != dlg && strcasecmp(GetClassNameString(p).c_str(), "COMBOBOX") == 0)
             ctl = p;
         if (vk == VK_TAB && !(code & DLGC_WANTTAB)) {
             if (HWND n = nextTabStop(ctl, shift))

@@ -25,9 +25,9 @@ enum : UINT {
 // Null when the size is 0 or beyond what a block may hold (1 GiB). The
 // contents are zero unless told otherwise; here they are always zero.
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
-void* GlobalLock(HGLOBAL h);  // null for a stale handle
-BOOL GlobalUnlock(HGLOBAL h); // TRUE while still locked
-HGLOBAL GlobalFree(HGLOBAL h); // null on success, h when it is no block
+void* GlobalLock(HGLOBAL h);       // null for a stale handle
+BOOL GlobalUnlock(HGLOBAL h);      // TRUE while still locked
+HGLOBAL GlobalFree(HGLOBAL h);     // null on success, h when it is no block
 std::size_t GlobalSize(HGLOBAL h); // 0 for a stale handle
 
 namespace platform::win {

@@ -52,7 +52,8 @@ TEST_F(ClipboardTest, FourFormatsRoundTripAndBelongToTheClipboard) {
     EXPECT_EQ(bytes->size(), text.size() + 1);
     EXPECT_EQ(bytes->back(), 0);
     EXPECT_EQ(platform::win::clipboardBytes(CF_DIB), (std::vector<unsigned char>(dib, dib + sizeof dib)));
-    auto* got = static_cast<const METAFILEPICT*>(GlobalLock(static_cast<HGLOBAL>(clip.GetClipboardData(CF_METAFILEPICT))));
+    auto* got = static_cast<const METAFILEPICT*>(
+        GlobalLock(static_cast<HGLOBAL>(clip.GetClipboardData(CF_METAFILEPICT))));
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->xExt, 320);
     EXPECT_EQ(got->hMF, mf);

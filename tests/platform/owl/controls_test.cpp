@@ -138,15 +138,15 @@ TEST_F(OwlTest, ListFindStringIsACaseFreePrefixSearchThatWraps) {
         int expected;
     };
     const Case cases[] = {
-        {"", -1, 0},          {"", 2, 3},       {"b", -1, 0},         {"b", 0, 1},
-        {"b", 1, 3},          {"b", 3, 0},      {"ARG", -1, 2},       {"\xE9v", -1, 4},
-        {"bra", 0, 0},        {"x", -1, -1},    {"b", 99, 0},         {"brasilia", -1, -1},
+        {"", -1, 0},    {"", 2, 3},       {"b", -1, 0},  {"b", 0, 1},   {"b", 1, 3},  {"b", 3, 0},
+        {"ARG", -1, 2}, {"\xE9v", -1, 4}, {"bra", 0, 0}, {"x", -1, -1}, {"b", 99, 0}, {"brasilia", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " after " + std::to_string(c.start));
         EXPECT_EQ(list->FindString(c.text, c.start), c.expected);
-        EXPECT_EQ(list->SendMessage(LB_FINDSTRING, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
-                  c.expected);
+        EXPECT_EQ(
+            list->SendMessage(LB_FINDSTRING, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
+            c.expected);
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(OwlTest, TabWalksTheDialogsTabStopsInTheirOrder) {
     const HWND edit = dlg.GetDlgItem(102), list = dlg.GetDlgItem(101), ok = dlg.GetDlgItem(1),
                cancel = dlg.GetDlgItem(2);
     EXPECT_EQ(GetFocus(), edit);
-    const std::vector<std::pair<bool, HWND>> walk = {{false, list}, {false, ok},   {false, cancel},
+    const std::vector<std::pair<bool, HWND>> walk = {{false, list}, {false, ok},    {false, cancel},
                                                      {false, edit}, {true, cancel}, {true, ok}};
     for (const auto& [back, expected] : walk) {
         driver.key(VK_TAB, back);

@@ -138,6 +138,9 @@ TEST_F(OwlTest, TextsSetByIdShowInTheCreatedDialog) {
 TEST_F(OwlTest, ModelessDialogLivesBesideTheProgramsLoop) {
     auto* notice = new TDialog(frame, 3, &module);
     ASSERT_TRUE(notice->Create());
+    // On the screen at once, before any message is pumped.
+    const POINT org = ClientOrigin(notice->HWindow);
+    EXPECT_EQ(colourAt(org.x + 1, org.y + 1), look::kFace);
     notice->BringWindowToTop();
     driver.pumpUntilIdle();
     EXPECT_TRUE(notice->IsWindowVisible());

@@ -41,8 +41,9 @@ TEST_F(MsgBoxTest, BoxIsRecordedDrawnAndClosedByEnter) {
         driver.key(VK_RETURN);
         return true;
     });
-    EXPECT_EQ(MessageBox(nullptr, "Cannot open bitmap file: data\\img\\palpers.bmp", "Error", MB_OK | MB_ICONSTOP),
-              IDOK);
+    EXPECT_EQ(
+        MessageBox(nullptr, "Cannot open bitmap file: data\\img\\palpers.bmp", "Error", MB_OK | MB_ICONSTOP),
+        IDOK);
     ASSERT_EQ(messageBoxes().size(), 1u);
     const auto& r = messageBoxes().back();
     EXPECT_EQ(r.caption, "Error");
@@ -68,7 +69,8 @@ TEST_F(MsgBoxTest, ButtonsAndKeysGiveTheirIds) {
     const Case cases[] = {
         {"escape on OK alone is OK", MB_OK, [](Driver& d, HWND) { d.key(VK_ESCAPE); }, IDOK},
         {"escape is cancel", MB_OKCANCEL, [](Driver& d, HWND) { d.key(VK_ESCAPE); }, IDCANCEL},
-        {"enter on the second default", MB_YESNO | MB_DEFBUTTON2, [](Driver& d, HWND) { d.key(VK_RETURN); }, IDNO},
+        {"enter on the second default", MB_YESNO | MB_DEFBUTTON2, [](Driver& d, HWND) { d.key(VK_RETURN); },
+         IDNO},
         {"click on yes", MB_YESNO | MB_ICONQUESTION,
          [](Driver& d, HWND box) {
              const POINT p = centre(GetDlgItem(box, IDYES));
