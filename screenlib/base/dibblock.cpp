@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 void writePackedDib(opstream& os, const TDib* dib) {
     if (!dib || !dib->Data() || dib->BlockSize() == 0) {
@@ -31,16 +32,20 @@ std::unique_ptr<TDib> readPackedDib(ipstream& is, DibMemory& block) {
         is.setFailed();
         return nullptr;
     }
-    DibMemory bytes(new std::uint8_t[n]);
+    DibMemory memory(GlobalAlloc(GMEM_MOVEABLE, n));
+    auto* bytes = static_cast<std::uint8_t*>(memory ? GlobalLock(memory.get()) : nullptr);
+    if (!bytes)
+        throw std::bad_alloc();
     for (std::size_t at = 0; at < n; at += kDibPiece)
-        if (!is.readBytes(bytes.get() + at, std::min<std::size_t>(kDibPiece, n - at)))
+        if (!is.readBytes(bytes + at, std::min<std::size_t>(kDibPiece, n - at)))
             return nullptr;
-    auto dib = std::make_unique<TDib>(bytes.get(), n);
+    GlobalUnlock(memory.get());
+    auto dib = std::make_unique<TDib>(bytes, n);
     if (!dib->IsOK()) {
         platform::debug("DIB block of %u bytes holds no picture", static_cast<unsigned>(n));
         return nullptr;
     }
-    block = std::move(bytes);
+    block = std::move(memory);
     return dib;
 }
 

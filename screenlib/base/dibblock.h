@@ -7,6 +7,7 @@
 #include "platform/bids/objstrm.h"
 #include "platform/owl/dib.h"
 #include "platform/owl/gdiobject.h"
+#include "platform/win/global_memory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,17 +15,21 @@
 
 constexpr std::size_t kDibPiece = 16384;
 
-// The memory block a read picture lives in; the picture only borrows it.
-using DibMemory = std::unique_ptr<std::uint8_t[]>;
+// The global memory block a read picture lives in; the picture only borrows
+// it (a block keeps its address for its life). release() hands the handle on.
+struct GlobalBlockFree {
+    void operator()(HGLOBAL h) const { GlobalFree(h); }
+};
+using DibMemory = std::unique_ptr<HGLOBAL__, GlobalBlockFree>;
 
 // Writes the picture's whole memory block; a null picture, or one without a
 // block, is written as the count 0. A block too long for the count fails the
 // stream.
 void writePackedDib(opstream& os, const TDib* dib);
 
-// Reads a block into `block` (which the caller keeps at least as long as the
-// picture) and returns a picture that borrows it. Null, with `block` null,
-// for the count 0 and for bytes that are not a whole picture (the stream
+// Reads a block into `block`, replacing what it held, and returns a picture
+// that borrows it: the caller keeps the block at least as long as the
+// picture. Null, with `block` null, for the count 0 and for bytes that are not a whole picture (the stream
 // stays in step); a count beyond the bytes left fails the stream.
 std::unique_ptr<TDib> readPackedDib(ipstream& is, DibMemory& block);
 

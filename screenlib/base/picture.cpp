@@ -3,6 +3,7 @@
 #include "platform/debug.h"
 #include "platform/gdi/dib.h"
 #include "platform/owl/dc.h"
+#include "platform/owl/msgbox.h"
 #include "platform/owl/windowdc.h"
 #include "platform/rtl/file.h"
 
@@ -11,14 +12,8 @@
 
 namespace {
 
-void defaultSink(const char* text, const char* caption) {
-    platform::warning("%s: %s", caption, text);
-}
-
-PictureErrorSink errorSink = defaultSink;
-
 void errorBox(const std::string& text) {
-    errorSink(text.c_str(), "Error");
+    MessageBox(nullptr, text.c_str(), "Error", MB_OK);
 }
 
 // The '*' run that ends just before the first '.': where it starts and how
@@ -108,12 +103,6 @@ std::unique_ptr<TBitmap> deviceBitmap(const TDC& dc, const TDib& dib) {
 }
 
 } // namespace
-
-PictureErrorSink setPictureErrorSink(PictureErrorSink sink) {
-    PictureErrorSink before = errorSink;
-    errorSink = sink ? sink : defaultSink;
-    return before;
-}
 
 std::string sequenceFrameName(const std::string& name, int k) {
     const StarRun run = starRun(name);

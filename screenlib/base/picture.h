@@ -37,9 +37,9 @@ std::string sequenceFrameName(const std::string& name, int k);
 // Every frame must have the pixel-data size of `imageSize`; 0 on entry lets
 // the first frame set it. `count` receives the number of frames found;
 // `width` and `height`, when not null, the frames' size. A frame that
-// cannot be read, or whose size differs, is shown in an error box and
-// fails the load; the frames stored before stay in the arrays. Returns 1 on
-// failure (also for a name without '.' and for no frame at all), else 0.
+// cannot be read, or whose size differs, is shown in a message box without
+// owner (caption "Error", an OK button) and fails the load; the frames stored before stay in the arrays.
+// Returns 1 on failure (also for a name without '.' and for no frame at all), else 0.
 int loadBitmapSequence(const char* name, BitmapArray& images, BitmapArray& masks, std::uint32_t& imageSize,
                        std::int16_t& count, int* width, int* height, bool withMasks, const TPalette* palette);
 
@@ -50,8 +50,3 @@ int loadDibSequence(const char* name, DibArray& images, DibArray& masks, std::ui
 // The mask of one frame; null for a null or unreadable picture, and when the
 // 8-bit picture cannot be made (shown in an error box).
 std::unique_ptr<TDib> makeMaskDib(const TDib* picture);
-
-// Where the loaders' error boxes go: the text, then the caption "Error".
-using PictureErrorSink = void (*)(const char* text, const char* caption);
-// Replaces the sink (null restores the default); returns the one before.
-PictureErrorSink setPictureErrorSink(PictureErrorSink sink);

@@ -75,9 +75,11 @@ TEST(DibBlock, CountZeroIsNoPicture) {
 
     MemoryDevice in(out.bytes());
     ipstream is(in, kStreamVer);
-    DibMemory block(new std::uint8_t[1]);
+    DibMemory block(GlobalAlloc(GMEM_MOVEABLE, 1));
+    const std::size_t live = platform::win::globalBlockCount();
     EXPECT_EQ(readPackedDib(is, block), nullptr);
-    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(platform::win::globalBlockCount(), live - 1) << "the caller's old block is freed";
+    EXPECT_FALSE(block);
     EXPECT_EQ(readPackedDibBitmap(is, nullptr), nullptr);
     EXPECT_TRUE(is.good());
     EXPECT_EQ(is.remaining(), 0u);
@@ -105,9 +107,12 @@ TEST(DibBlock, FortyThousandBytesGoInPieces) {
     auto back = readPackedDib(is, block);
     ASSERT_TRUE(back && back->IsOK());
     EXPECT_EQ(in.reads, (std::vector<std::size_t>{4, 16384, 16384, 7232}));
-    EXPECT_EQ(back->Data(), block.get()) << "the picture borrows the caller's block";
+    ASSERT_TRUE(block);
+    EXPECT_EQ(back->Data(), GlobalLock(block.get())) << "the picture borrows the caller's block";
+    GlobalUnlock(block.get());
+    EXPECT_EQ(GlobalSize(block.get()), 40000u);
     EXPECT_EQ(back->BlockSize(), 40000u);
-    EXPECT_EQ(std::memcmp(block.get(), bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(std::memcmp(back->Data(), bytes.data(), bytes.size()), 0);
 
     // Written again, the same bytes.
     MemoryDevice again;
@@ -132,8 +137,10 @@ TEST(DibBlock, ALongerBlockKeepsItsSize) {
 
     MemoryDevice in(out.bytes());
     ipstream is(in, kStreamVer);
+    const std::size_t live = platform::win::globalBlockCount();
     auto bitmap = readPackedDibBitmap(is, nullptr);
     ASSERT_TRUE(bitmap);
+    EXPECT_EQ(platform::win::globalBlockCount(), live) << "the block is freed with the picture";
     EXPECT_EQ(bitmap->Size(), TSize(3, 2));
     TMemoryDC dc;
     dc.SelectObject(*bitmap);
@@ -150,7 +157,7 @@ TEST(DibBlock, AShortBlockIsRefused) {
         ipstream is(in, kStreamVer);
         DibMemory block;
         EXPECT_EQ(readPackedDib(is, block), nullptr) << count;
-        EXPECT_EQ(block, nullptr);
+        EXPECT_FALSE(block);
         EXPECT_TRUE(is.fail());
     }
 }
@@ -176,6 +183,7 @@ TEST(DibBlock, AHeaderThatLiesGivesNoPicture) {
         const std::vector<std::uint8_t> bytes =
             u32(static_cast<std::uint32_t>(pic.size())) + pic + u32(0xC0FFEE);
         for (bool asBitmap : {false, true}) {
+            const std::size_t live = platform::win::globalBlockCount();
             MemoryDevice in(bytes);
             ipstream is(in, kStreamVer);
             DibMemory block;
@@ -183,7 +191,8 @@ TEST(DibBlock, AHeaderThatLiesGivesNoPicture) {
                 EXPECT_EQ(readPackedDibBitmap(is, nullptr), nullptr) << c.what;
             else
                 EXPECT_EQ(readPackedDib(is, block), nullptr) << c.what;
-            EXPECT_EQ(block, nullptr);
+            EXPECT_FALSE(block);
+            EXPECT_EQ(platform::win::globalBlockCount(), live) << c.what;
             EXPECT_EQ(is.readWord32(), 0xC0FFEEu) << c.what;
             EXPECT_TRUE(is.good());
         }
@@ -194,6 +203,39 @@ TEST(DibBlock, AHeaderThatLiesGivesNoPicture) {
     DibMemory block;
     EXPECT_EQ(readPackedDib(is, block), nullptr);
     EXPECT_TRUE(is.good());
+}
+
+// A record holding a picture between two pointers to one object: reading the
+// block moves through its bytes without starting a new numbering run, so the
+// back-reference after it still finds the object.
+struct Tag : TStreamableBase {
+    std::uint32_t value = 0;
+    const char* streamableName() const override { return "PictureTestTag"; }
+    void Read(ipstream& is, std::uint32_t) override { value = is.readWord32(); }
+    void Write(opstream& os) const override { os.writeWord32(value); }
+};
+
+TEST(DibBlock, ABlockBetweenObjectsKeepsTheirNumbering) {
+    TStreamableClass reg("PictureTestTag", [] { return static_cast<TStreamableBase*>(new Tag); });
+    Tag tag;
+    tag.value = 42;
+    TDib dib(packed8(5, 5));
+    MemoryDevice out;
+    {
+        opstream os(out);
+        os.writeObjectPointer(&tag);
+        writePackedDib(os, &dib);
+        os.writeObjectPointer(&tag);
+    }
+    MemoryDevice in(out.bytes());
+    ipstream is(in);
+    std::unique_ptr<Tag> first(is.readPointer<Tag>());
+    DibMemory block;
+    auto back = readPackedDib(is, block);
+    Tag* again = is.readPointer<Tag>();
+    ASSERT_TRUE(first && back && is.good());
+    EXPECT_EQ(again, first.get());
+    EXPECT_EQ(first->value, 42u);
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 #pragma once
 // A private drive K: over a temporary folder for picture files, bitmap
-// files made from pixel functions, and the error boxes recorded.
+// files made from pixel functions, and the headless backend, which records
+// the message boxes shown (each is answered with Enter when the program
+// waits).
 
+#include "platform/backend/headless/driver.h"
 #include "platform/gdi/dib.h"
+#include "platform/owl/msgbox.h"
 #include "platform/rtl/drive.h"
 #include "platform/settings.h"
+#include "platform/win/styles.h"
 #include "screenlib/base/picture.h"
 
 #include <cstdint>
@@ -12,14 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-struct ShownBox {
-    std::string text, caption;
-};
 
 class PictureFiles : public ::testing::Test {
 protected:
@@ -30,21 +32,26 @@ protected:
         platform::DriveMap map;
         map['K'] = root_;
         platform::rtl::setDriveMap(map);
-        boxes().clear();
-        previousSink_ = setPictureErrorSink(&record);
+        driver_ = std::make_unique<platform::backend::headless::Driver>(64, 64, 32);
+        driver_->backend().setIdleHandler([this] {
+            if (platform::owl::messageBoxes().empty() || !platform::owl::messageBoxes().back().box)
+                return false;
+            driver_->key(VK_RETURN);
+            return true;
+        });
+        platform::owl::clearMessageBoxes();
     }
     void TearDown() override {
-        setPictureErrorSink(previousSink_);
+        driver_.reset();
+        platform::owl::clearMessageBoxes();
         std::filesystem::remove_all(root_);
         platform::reloadSettings();
         platform::rtl::resetDrives();
     }
 
-    static std::vector<ShownBox>& boxes() {
-        static std::vector<ShownBox> shown;
-        return shown;
+    static const std::vector<platform::owl::MessageBoxRecord>& boxes() {
+        return platform::owl::messageBoxes();
     }
-    static void record(const char* text, const char* caption) { boxes().push_back({text, caption}); }
 
     using PixelFn = std::function<std::uint32_t(int x, int y)>; // 0x00RRGGBB
 
@@ -80,5 +87,5 @@ protected:
     }
 
     std::string root_;
-    PictureErrorSink previousSink_ = nullptr;
+    std::unique_ptr<platform::backend::headless::Driver> driver_;
 };

@@ -144,8 +144,12 @@ TEST_F(Loader, FramesOfUnequalSizes) {
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[0].text, "Corrupt size file: K:\\f02.bmp ");
     EXPECT_EQ(boxes()[1].text, "Cannot open bitmap file: K:\\f04.bmp");
-    for (const ShownBox& b : boxes())
+    for (const auto& b : boxes()) {
         EXPECT_EQ(b.caption, "Error");
+        EXPECT_EQ(b.owner, nullptr);
+        EXPECT_EQ(b.flags, MB_OK);
+        EXPECT_EQ(b.result, IDOK) << "answered, and the load went on";
+    }
 }
 
 TEST_F(Loader, TheCallersImageSizeBindsTheFirstFrame) {
@@ -180,6 +184,7 @@ TEST_F(Loader, APixelDataSizeFieldOfZeroIsComputed) {
 }
 
 TEST_F(Loader, BitmapsThroughAPaletteOnAnEightBitScreen) {
+    platform::gdi::Surface* shown = &platform::gdi::screenSurface();
     platform::gdi::Surface screen(16, 16, 8);
     platform::gdi::setScreenSurface(&screen);
     writeBmp("p.bmp", 2, 1, [](int x, int) { return x ? 0x0000FFu : 0xFF0000u; });
@@ -204,7 +209,7 @@ TEST_F(Loader, BitmapsThroughAPaletteOnAnEightBitScreen) {
         EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 0, 255));
     }
     images.clear();
-    platform::gdi::setScreenSurface(nullptr);
+    platform::gdi::setScreenSurface(shown);
 }
 
 using Mask = PictureFiles;
