@@ -221,9 +221,22 @@ DialogTemplate layout(const char* text, const char* caption, UINT flags) {
     return t;
 }
 
+int& autoAnswer() {
+    static int id = 0;
+    return id;
+}
+
 } // namespace
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
+    if (autoAnswer()) {
+        auto& r = records();
+        if (r.size() >= 1000)
+            r.erase(r.begin());
+        r.push_back(platform::owl::MessageBoxRecord{owner, caption ? caption : "Error", text ? text : "",
+                                                    flags, nullptr, autoAnswer()});
+        return autoAnswer();
+    }
     TMessageBoxDialog box(owner, layout(text, caption, flags), flags, text, caption);
     const int result = std::max(0, box.Execute());
     for (auto& r : records())
@@ -242,6 +255,10 @@ const std::vector<MessageBoxRecord>& messageBoxes() {
 
 void clearMessageBoxes() {
     records().clear();
+}
+
+void setMessageBoxAnswer(int id) {
+    autoAnswer() = id;
 }
 
 } // namespace platform::owl

@@ -59,4 +59,9 @@ struct MessageBoxRecord {
 const std::vector<MessageBoxRecord>& messageBoxes();
 void clearMessageBoxes();
 
+// For tests of code that shows boxes with nobody to close them: while `id`
+// is not 0, every box is recorded and answered with it at once, without
+// showing. 0 shows boxes again.
+void setMessageBoxAnswer(int id);
+
 } // namespace platform::owl

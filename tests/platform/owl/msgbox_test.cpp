@@ -128,5 +128,15 @@ TEST_F(MsgBoxTest, BoxInsideAModalDialogReturnsToIt) {
     EXPECT_EQ(messageBoxes().back().caption, "Error");
 }
 
+TEST_F(MsgBoxTest, AnsweredAtOnceWhenTestsAskForIt) {
+    platform::owl::setMessageBoxAnswer(IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "Corrupt size file: a.siz ", nullptr, MB_OK), IDOK);
+    platform::owl::setMessageBoxAnswer(0);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, "Corrupt size file: a.siz ");
+    EXPECT_EQ(messageBoxes()[0].caption, "Error");
+    EXPECT_EQ(driver.find("#32770"), nullptr);
+}
+
 } // namespace
 } // namespace owl_test
