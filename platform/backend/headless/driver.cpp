@@ -23,6 +23,8 @@ Driver::Driver(int width, int height, int depth) {
     backend_ = b.get();
     install(std::move(b));
     platform::win::resetInput();
+    platform::print::clearPrintedJobs();
+    platform::print::setRecording(true);
     if (!platform::rtl::testClockActive())
         platform::rtl::useTestClock(platform::rtl::LocalDateTime{2000, 1, 1, 12, 0, 0, 6});
 }
@@ -34,6 +36,8 @@ Driver::~Driver() {
             DestroyWindow(h);
     platform::win::clearQueue();
     platform::win::resetInput();
+    platform::print::setRecording(false);
+    platform::print::clearPrintedJobs();
     shutdown();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Test driver of the headless backend: starts it, injects input, pumps the
 // queue until idle, advances the test clock so timers fire, saves the screen
-// as PNG and lists the window tree.
+// as PNG, lists the window tree and the printed pages.
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/print/print_log.h"
 #include "platform/result.h"
 #include "platform/types.h"
 
@@ -64,6 +65,10 @@ public:
     // First window with this class name (and text, unless null); null when none.
     HWND find(const std::string& className, const char* text = nullptr) const;
     HWND findByType(const std::string& typeName) const;
+    // Print jobs ended while the driver runs: files saved and page images.
+    const std::vector<platform::print::PrintedJob>& printedJobs() const {
+        return platform::print::printedJobs();
+    }
     // The cursor the backend shows (an HCURSOR value).
     std::uintptr_t shownCursor() const { return backend_->shownCursor(); }
 
