@@ -3,7 +3,9 @@
 // error box. Both take their texts from the message list and centre
 // themselves over the main window.
 
-#include "main/dialog_surface.h"
+#include "platform/owl/button.h"
+#include "platform/owl/dialog.h"
+#include "platform/owl/static.h"
 
 #include <cstdint>
 

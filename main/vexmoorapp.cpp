@@ -1,8 +1,8 @@
 #include "main/vexmoorapp.h"
 
-#include "main/dialog_surface.h"
 #include "main/resources.h"
 #include "main/zframe.h"
+#include "platform/owl/bwcc.h"
 
 namespace {
 constexpr int kStartupStrings = 6;
@@ -27,7 +27,5 @@ void vexmoorApp::InitMainWindow() {
     frame->EnableKBHandler();
     frame->SetIcon(this, 1);
     SetMainWindow(frame);
-#ifndef VEXMOOR_DIALOG_STANDIN
     EnableBWCC();
-#endif
 }
