@@ -58,7 +58,7 @@ private:
 class TComboList : public TListBox {
 public:
     explicit TComboList(TComboBox& box) : TListBox(nullptr, kListId, 0, 0, 0, 0), box_(box) {
-        Attr.Style = WS_POPUP | WS_BORDER;
+        Attr.Style = WS_POPUP | WS_BORDER | WS_VSCROLL;
     }
     void ResetPress() { pressed_ = false; }
     void Sync() {

@@ -35,8 +35,10 @@ DWORD itemStyle(const DialogItem& item) {
         if (isClass(item.className, "BUTTON") || isClass(item.className, "EDIT") ||
             isClass(item.className, "LISTBOX") || isClass(item.className, "COMBOBOX"))
             style |= WS_TABSTOP;
-        if (isClass(item.className, "EDIT") || isClass(item.className, "LISTBOX"))
+        if (isClass(item.className, "EDIT"))
             style |= WS_BORDER;
+        if (isClass(item.className, "LISTBOX"))
+            style |= WS_BORDER | WS_VSCROLL;
     }
     return (style | WS_CHILD) & ~static_cast<DWORD>(WS_POPUP);
 }

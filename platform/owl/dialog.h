@@ -15,7 +15,8 @@
 // attached an object to (a control made with its resource constructor) take
 // that object; the others get objects of the dialog's own. An item style
 // without window-style bits (the high word) gets the usual ones: visible,
-// and a tab stop for buttons, edits, list and combo boxes. Give WS_CHILD
+// a tab stop for buttons, edits, list and combo boxes, a border for edits
+// and list boxes, a scroll bar for list boxes. Give WS_CHILD
 // with the class bits for a hidden control.
 //
 // Keys: Tab and the arrows move the focus, Enter presses the default button

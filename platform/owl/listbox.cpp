@@ -122,6 +122,23 @@ void TListBox::EnsureVisible(int index) {
     top_ = std::clamp(top_, 0, std::max(0, GetCount() - 1));
 }
 
+bool TListBox::HasBar() const {
+    return (GetStyle() & WS_VSCROLL) && GetCount() > VisibleRows();
+}
+
+TRect TListBox::BarRect() const {
+    const TRect r = GetClientRect();
+    return TRect(r.right - GetSystemMetrics(SM_CXVSCROLL), r.top, r.right, r.bottom);
+}
+
+void TListBox::ScrollTo(int top) {
+    const int t = std::clamp(top, 0, std::max(0, GetCount() - VisibleRows()));
+    if (t != top_) {
+        top_ = t;
+        Invalidate(true);
+    }
+}
+
 void TListBox::UserSelected(int) {
     if (GetStyle() & LBS_NOTIFY)
         NotifyParent(LBN_SELCHANGE);
@@ -213,6 +230,20 @@ TResult TListBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: {
         if (msg == WM_MOUSEMOVE && !tracking_)
             return 0;
+        if (msg == WM_LBUTTONDOWN && HasBar() &&
+            BarRect().Contains(TPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
+            const TRect bar = BarRect();
+            const int y = GET_Y_LPARAM(lParam);
+            const int arrow = bar.Width();
+            const int page = std::max(1, VisibleRows() - 1);
+            if (y < bar.top + arrow)
+                ScrollTo(top_ - 1);
+            else if (y >= bar.bottom - arrow)
+                ScrollTo(top_ + 1);
+            else
+                ScrollTo(y < (bar.top + bar.bottom) / 2 ? top_ - page : top_ + page);
+            return 0;
+        }
         if (msg == WM_LBUTTONDOWN) {
             if (::GetFocus() != HWindow)
                 ::SetFocus(HWindow);
@@ -299,9 +330,11 @@ void TListBox::Paint(TDC& dc, bool, TRect&) {
     look::fill(dc, r, IsWindowEnabled() ? look::kWindow : look::kFace);
     HGDIOBJ old = SelectFont(dc);
     const int h = look::lineHeight(dc);
+    const bool bar = HasBar();
+    const int right = bar ? BarRect().left : r.right;
     int y = 0;
     for (int i = top_; i < GetCount() && y < r.bottom; ++i, y += h) {
-        const TRect row(0, y, r.right, y + h);
+        const TRect row(0, y, right, y + h);
         const bool selected = i == sel_;
         if (selected)
             look::fill(dc, row, look::kSelBack);
@@ -309,6 +342,32 @@ void TListBox::Paint(TDC& dc, bool, TRect&) {
                        selected ? look::kSelText : look::kText);
         if (selected && ::GetFocus() == HWindow)
             look::outline(dc, row, look::kShadow);
+    }
+    if (bar) {
+        // Arrow boxes at the ends and a thumb where the top row lies in the list.
+        const TRect b = BarRect();
+        const int arrow = b.Width();
+        look::fill(dc, b, look::kFace);
+        const TRect up(b.left, b.top, b.right, b.top + arrow),
+            down(b.left, b.bottom - arrow, b.right, b.bottom);
+        for (const TRect& box : {up, down}) {
+            look::outline(dc, box, look::kDark);
+            look::bevel(dc, box.InflatedBy(-1, -1), look::kLight, look::kShadow);
+        }
+        const int cx = (b.left + b.right) / 2;
+        for (int i = 0; i < 4; ++i) {
+            look::fill(dc, TRect(cx - i, up.top + arrow / 2 - 2 + i, cx + i + 1, up.top + arrow / 2 - 1 + i),
+                       look::kDark);
+            look::fill(
+                dc, TRect(cx - 3 + i, down.top + arrow / 2 - 2 + i, cx + 4 - i, down.top + arrow / 2 - 1 + i),
+                look::kDark);
+        }
+        const int track = std::max(1, b.Height() - 3 * arrow);
+        const int range = std::max(1, GetCount() - VisibleRows());
+        const int ty = up.bottom + track * top_ / range;
+        const TRect thumb(b.left, ty, b.right, ty + arrow);
+        look::outline(dc, thumb, look::kDark);
+        look::bevel(dc, thumb.InflatedBy(-1, -1), look::kLight, look::kShadow);
     }
     SelectObject(dc, old);
 }

@@ -7,6 +7,9 @@
 // FindString(start, text): the first row after `start` (wrapping round to
 // the beginning; -1 searches from the first row) whose text begins with
 // `text`, ignoring case; an empty text matches every row.
+//
+// With WS_VSCROLL a scroll bar shows when the rows do not fit: its arrows
+// move by a row, a click beside the thumb by a page.
 
 #include "platform/owl/control.h"
 
@@ -49,6 +52,10 @@ protected:
     int RowAt(int y) const;
     int VisibleRows() const;
     void EnsureVisible(int index);
+    // With WS_VSCROLL and more rows than room, a scroll bar at the right edge.
+    bool HasBar() const;
+    TRect BarRect() const;
+    void ScrollTo(int top);
 
     std::vector<std::string> rows_;
     int sel_ = -1;

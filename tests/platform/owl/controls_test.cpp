@@ -180,6 +180,27 @@ TEST_F(OwlTest, ListTellsUserSelectionOnly) {
     EXPECT_EQ(frame->count(101, LBN_SELCHANGE), 2);
 }
 
+TEST_F(OwlTest, ListScrollBarMovesTheRowsNotTheSelection) {
+    auto* list = new TListBox(frame, 101, 0, 0, 120, 100);
+    ASSERT_TRUE(list->Create());
+    for (int i = 0; i < 30; ++i)
+        list->AddString(("Cidade " + std::to_string(100 + i)).c_str());
+    list->SetSelIndex(0);
+    const int rows = list->GetClientRect().Height() / static_cast<int>(list->SendMessage(LB_GETITEMHEIGHT));
+    RECT r;
+    GetWindowRect(list->HWindow, &r);
+    driver.click(r.right - 5, r.bottom - 5); // the down arrow
+    driver.pumpUntilIdle();
+    EXPECT_EQ(list->GetTopIndex(), 1);
+    driver.click(r.right - 5, r.bottom - 25); // below the thumb: a page
+    driver.pumpUntilIdle();
+    EXPECT_EQ(list->GetTopIndex(), 1 + rows - 1);
+    EXPECT_EQ(list->GetSelIndex(), 0);
+    EXPECT_EQ(frame->count(101, LBN_SELCHANGE), 0);
+    list->SetSelIndex(29); // the program's selection scrolls into view
+    EXPECT_EQ(list->GetTopIndex(), 30 - rows);
+}
+
 TEST_F(OwlTest, TabWalksTheDialogsTabStopsInTheirOrder) {
     TDialog dlg(frame, 4, &module);
     ASSERT_TRUE(dlg.Create());
