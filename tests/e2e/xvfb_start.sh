@@ -24,6 +24,9 @@ sleep 1
 export DISPLAY=$display
 export KORV_CONFIG=$work/platform.ini KORV_BACKEND=sdl KORV_SCREEN=800x600 KORV_DRIVES="C=/"
 export SDL_AUDIODRIVER=dummy
+# In a sanitizer build the X and D-Bus client libraries leave blocks at exit
+# that are not the program's; its own are checked by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 "$work"/vexmoor &
 vpid=$!
