@@ -221,6 +221,31 @@ TEST_F(OwlTest, TabWalksTheDialogsTabStopsInTheirOrder) {
     EXPECT_EQ(dlg.HWindow, nullptr);
 }
 
+TEST_F(OwlTest, TabLeavesAComboBoxFromItsEditPart) {
+    resources.dialogs[5] = DialogTemplate{
+        0x90c800c0,
+        10,
+        10,
+        150,
+        60,
+        "",
+        "",
+        "MS Sans Serif",
+        8,
+        {{"COMBOBOX", "", 100, CBS_DROPDOWN, 4, 4, 100, 50}, {"EDIT", "", 101, 0, 4, 30, 100, 12}}};
+    TDialog dlg(frame, 5, &module);
+    ASSERT_TRUE(dlg.Create());
+    const HWND combo = dlg.GetDlgItem(100), edit = dlg.GetDlgItem(101);
+    const HWND part = GetDlgItem(combo, 1001);
+    EXPECT_EQ(GetFocus(), part);
+    driver.key(VK_TAB);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(GetFocus(), edit);
+    driver.key(VK_TAB, true);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(GetFocus(), part);
+}
+
 TEST_F(OwlTest, GaugeShowsItsValueInItsCaption) {
     auto* gauge = new TGauge(frame, "%d%%", 120, 7, 111, 317, 27, true, 2);
     ASSERT_TRUE(gauge->Create());

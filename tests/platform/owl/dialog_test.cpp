@@ -52,6 +52,13 @@ TEST_F(OwlTest, ModalRunReturnsTheIdOfWhatClosedIt) {
              d.click(p.x, p.y);
          },
          IDOK},
+        {"enter with the default button hidden still says OK",
+         [](Driver& d, TDialog& dlg) {
+             ShowWindow(dlg.GetDlgItem(1), SW_HIDE);
+             SetFocus(dlg.GetDlgItem(125));
+             d.key(VK_RETURN);
+         },
+         IDOK},
         {"enter presses the push button with the focus",
          [](Driver& d, TDialog&) {
              d.key(VK_TAB);
