@@ -180,7 +180,7 @@ bool TDialog::Create() {
 
 TControl* TDialog::MakeControl(const DialogItem& item) {
     const std::string& c = item.className;
-    if (isClass(c, "BUTTON"))
+    if (isClass(c, "BUTTON") || isClass(c, "BorBtn"))
         return new TButton(nullptr, item.id, nullptr, 0, 0, 0, 0);
     if (isClass(c, "STATIC"))
         return new TStatic(nullptr, item.id, nullptr, 0, 0, 0, 0);
@@ -217,6 +217,7 @@ void TDialog::CreateControls() {
         if (!attached) {
             implicit_.emplace_back(MakeControl(item));
             obj = implicit_.back().get();
+            obj->SetModule(GetModule()); // icons named by the template come from the dialog's module
         }
         obj->Attr.Style = itemStyle(item);
         obj->Attr.Id = item.id;

@@ -98,6 +98,18 @@ BOOL TPrinter::AbortProc(HDC dc, int) {
 }
 
 bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
+    // One job at a time: the queue runs during a job, and a print command
+    // reaching the program then must not start a second one.
+    static bool running = false;
+    if (running) {
+        platform::warning("printer: a job is running; this one is refused");
+        Error = SP_ERROR;
+        return false;
+    }
+    struct Running {
+        Running() { running = true; }
+        ~Running() { running = false; }
+    } guard;
     Error = 0;
     TPrintDC dc(Format, Info);
     const TSize pageSize = GetPageSize();

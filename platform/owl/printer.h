@@ -90,7 +90,8 @@ public:
     // Shows where pages go (the printer comes from the layer's settings).
     virtual void Setup(TWindow* parent);
     // True when the document was handed over; false when the user cancelled
-    // the dialog or the job, or it failed (GetError says which).
+    // the dialog or the job, or it failed (GetError says which). One job at
+    // a time: a Print while another job runs is refused.
     virtual bool Print(TWindow* parent, TPrintout& printout, bool prompt);
 
     TPrintDialog::TData& GetSetup() { return Data; }

@@ -2,6 +2,9 @@
 
 #include "platform/owl/dc.h"
 #include "platform/owl/look.h"
+#include "platform/win/resource.h"
+
+#include <cstdlib>
 
 namespace look = platform::owl::look;
 
@@ -36,8 +39,10 @@ void TStatic::Paint(TDC& dc, bool, TRect&) {
     look::fill(dc, r, ParentFace());
     const uint32 style = GetStyle();
     const uint32 kind = style & 0xF;
-    if (kind == SS_ICON)
+    if (kind == SS_ICON) {
+        DrawIcon(dc);
         return;
+    }
     HGDIOBJ old = SelectFont(dc);
     std::string text = GetWindowTextString(HWindow);
     if (!(style & SS_NOPREFIX))
@@ -47,4 +52,27 @@ void TStatic::Paint(TDC& dc, bool, TRect&) {
                                                  : look::Align::Left;
     look::drawText(dc, r, text, align, false, IsWindowEnabled() ? look::kText : look::kGrayText);
     SelectObject(dc, old);
+}
+
+void TStatic::DrawIcon(TDC& dc) const {
+    // The text names the icon by number: "#100" or "100".
+    const std::string name = GetWindowTextString(HWindow);
+    const char* digits = name.c_str() + (name.rfind('#', 0) == 0 ? 1 : 0);
+    char* end = nullptr;
+    const long id = std::strtol(digits, &end, 10);
+    if (!*digits || *end || id <= 0 || id > 0xFFFF)
+        return;
+    const platform::win::IconResource* icon =
+        platform::win::findIcon(GetWindowInstance(HWindow), static_cast<UINT>(id));
+    if (!icon)
+        return;
+    for (int y = 0; y < icon->height && y < static_cast<int>(icon->rows.size()); ++y) {
+        const char* row = icon->rows[static_cast<size_t>(y)];
+        for (int x = 0; row && x < icon->width && row[x]; ++x) {
+            if (row[x] == '#')
+                ::SetPixel(dc, x, y, look::kDark);
+            else if (row[x] == '.')
+                ::SetPixel(dc, x, y, look::kLight);
+        }
+    }
 }

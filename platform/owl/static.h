@@ -1,6 +1,7 @@
 #pragma once
 // TStatic: a static text, left-aligned (wrapped at blanks), centred or
-// right-aligned by its style, drawn on its parent's face.
+// right-aligned by its style, drawn on its parent's face. With SS_ICON the
+// text names an icon of the window's module by number ("#100").
 
 #include "platform/owl/control.h"
 
@@ -22,6 +23,9 @@ public:
 protected:
     TResult WindowProc(uint msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
+
+private:
+    void DrawIcon(TDC& dc) const;
 };
 
 // The Borland static text: a static with the same alignment styles.

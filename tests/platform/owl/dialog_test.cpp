@@ -245,6 +245,22 @@ TEST_F(OwlTest, ModalRunGivesInputOnlyToTheDialog) {
     EXPECT_EQ(pad->downs, 1);
 }
 
+TEST_F(OwlTest, IconStaticDrawsTheDialogModulesIcon) {
+    resources.icons[7] = platform::win::IconResource{3, 2, {"#. ", ".# "}};
+    resources.dialogs[6] = DialogTemplate{0x90c800c0, 10,
+                                          10,         60,
+                                          40,         "",
+                                          "",         "MS Sans Serif",
+                                          8,          {{"STATIC", "#7", -1, SS_ICON, 4, 4, 16, 16}}};
+    TDialog dlg(frame, 6, &module);
+    ASSERT_TRUE(dlg.Create());
+    const POINT o = ClientOrigin(GetDlgItem(dlg.HWindow, -1));
+    EXPECT_EQ(colourAt(o.x, o.y), look::kDark);
+    EXPECT_EQ(colourAt(o.x + 1, o.y), look::kLight);
+    EXPECT_EQ(colourAt(o.x + 2, o.y), look::kFace); // transparent
+    EXPECT_EQ(colourAt(o.x + 1, o.y + 1), look::kDark);
+}
+
 TEST_F(OwlTest, MissingTemplateFailsTheRun) {
     TDialog dlg(frame, 99, &module);
     EXPECT_EQ(dlg.Execute(), -1);
