@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main/owlmain.h"
@@ -89,9 +92,14 @@ public:
     // Runs the program until it ends. When its start-up ends without a box,
     // `afterStart` may act on it; the run is then ended as the exit button
     // would end it.
-    Outcome run(int width, int height, int depth, std::function<void(HWND frame)> afterStart = {}) {
+    // `beside`, when given, runs on a thread of its own while the program runs.
+    Outcome run(int width, int height, int depth, std::function<void(HWND frame)> afterStart = {},
+                std::function<void(Driver&)> beside = {}) {
         Outcome out;
         Driver driver(width, height, depth);
+        std::thread helper;
+        if (beside)
+            helper = std::thread([&] { beside(driver); });
         bool quitAsked = false;
         bool acted = false;
         std::set<HWND> boxesSeen; // every error box shown, nested ones too
@@ -138,6 +146,8 @@ public:
         std::string program = "C:\\KORV\\VEXMOOR";
         char* argv[] = {program.data(), nullptr};
         out.result = OwlMain(1, argv);
+        if (helper.joinable())
+            helper.join();
         for (const WindowInfo& w : driver.windows())
             out.windowsLeft |= IsWindow(w.hwnd) != 0;
         return out;
@@ -250,6 +260,38 @@ TEST_F(Startup, FailuresShowTheErrorBoxOnceAndEndTheProgram) {
         expectBox(o, *c.text, c.name);
         TearDown();
     }
+}
+
+TEST_F(Startup, TheLoadingNoticeIsOnTheScreenWhileTheStartupWorks) {
+    // The settings file is a pipe: the start-up waits in it until this test
+    // has looked at the screen and writes the file's text.
+    dataFolder("c/korv");
+    const std::string pipe = root_ + "/c/korv/korvelan.ini";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string caption, text;
+    int ink = 0;
+    const Outcome o = run(800, 600, 32, {}, [&](Driver& d) {
+        // Opening returns once the program has opened the file for reading.
+        const int fd = open(pipe.c_str(), O_WRONLY);
+        for (const WindowInfo& w : d.windows())
+            if (w.visible && w.className == "bordlg") {
+                caption = GetWindowTextString(w.hwnd);
+                text = GetWindowTextString(GetDlgItem(w.hwnd, 101));
+                for (const WindowInfo& c : d.windows())
+                    if (c.parent == w.hwnd && c.id == 101)
+                        ink = darkPixels(d, c.rect);
+            }
+        if (fd >= 0) {
+            const std::string settings = "CdPath=C:\\KORV\\\r\n";
+            EXPECT_EQ(::write(fd, settings.data(), settings.size()), static_cast<ssize_t>(settings.size()));
+            close(fd);
+        }
+    });
+    EXPECT_EQ(caption, "Korvelanta");
+    EXPECT_EQ(text, "Carregando o programa. Aguarde por favor ...");
+    EXPECT_GT(ink, 20) << "the notice's text is not on the screen";
+    EXPECT_TRUE(o.started);
+    EXPECT_EQ(o.cdDir, "C:\\KORV\\");
 }
 
 TEST_F(Startup, ASmallScreenIsFoundBeforeTheSettingsFileIsRead) {
