@@ -261,6 +261,21 @@ TEST_F(PrinterTest, ThePromptShowsWhereThePagesGoAndCanCancel) {
     }
 }
 
+TEST_F(PrinterTest, ASecondJobDuringAJobIsRefused) {
+    TPrinter printer(&app), other(&app);
+    TwoPages out(printer), inner(other);
+    bool nested = true;
+    out.duringPage = [&](int p) {
+        if (p == 1)
+            nested = other.Print(page, inner, false);
+    };
+    EXPECT_TRUE(printer.Print(page, out, false));
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(inner.calls.empty());
+    ASSERT_EQ(driver.printedJobs().size(), 1u);
+    EXPECT_EQ(driver.printedJobs()[0].pages, 2);
+}
+
 TEST_F(PrinterTest, WithoutTheProgressTemplateTheJobStillPrints) {
     ResourceSet none;
     TApplication bare("bare", &none);
