@@ -50,7 +50,8 @@ struct Outcome {
     bool boxShown = false;
     int boxes = 0;
     std::string caption, button, text;
-    int inkInText = 0;    // dark pixels inside the box's text control
+    int inkInText = 0; // dark pixels inside the box's text control
+    RECT boxRect, frameRect;
     bool started = false; // start-up ended without a box
     bool windowsLeft = false;
     std::string cdDir, baseDir;
@@ -119,6 +120,8 @@ public:
             snapshot(out);
             if (box) {
                 out.boxShown = true;
+                out.boxRect = box->rect;
+                GetWindowRect(frame->HWindow, &out.frameRect);
                 out.caption = GetWindowTextString(box->hwnd);
                 out.button = GetWindowTextString(GetDlgItem(box->hwnd, 1));
                 out.text = GetWindowTextString(GetDlgItem(box->hwnd, 101));
@@ -185,6 +188,11 @@ public:
         EXPECT_EQ(o.button, "O.K.") << label;
         EXPECT_EQ(o.text, text) << label;
         EXPECT_GT(o.inkInText, 20) << label << ": the text is not on the screen";
+        // Centred over the frame.
+        const int fw = o.frameRect.right - o.frameRect.left, fh = o.frameRect.bottom - o.frameRect.top;
+        const int bw = o.boxRect.right - o.boxRect.left, bh = o.boxRect.bottom - o.boxRect.top;
+        EXPECT_EQ(o.boxRect.left, (fw - bw) / 2) << label;
+        EXPECT_EQ(o.boxRect.top, (fh - bh) / 2) << label;
         EXPECT_EQ(o.result, 0) << label;
         EXPECT_FALSE(o.windowsLeft) << label;
     }
