@@ -128,7 +128,8 @@ int TComboBox::ClosedHeight() const {
 }
 
 void TComboBox::SetupWindow() {
-    dropHeight_ = Attr.H;
+    if (dropHeight_ == 0) // a box made again keeps the height it was first given
+        dropHeight_ = Attr.H;
     const int closed = ClosedHeight();
     if (Attr.H != closed)
         MoveWindow(Attr.X, Attr.Y, Attr.W, closed, false);
