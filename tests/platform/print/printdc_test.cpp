@@ -91,11 +91,24 @@ TEST_F(PrinterDeviceTest, TwoPagesBecomeOnePdfWithTheDrawnPixels) {
     SelectPalette(dc, oldPal, FALSE);
     ASSERT_GT(EndPage(dc), 0);
 
-    // Page 2: a fresh white sheet with a black line at y 3000.
+    // Page 2: a fresh white sheet with a black line at y 3000, a 2 x 1 DIB
+    // (green, yellow) stretched to 100 x 50 at (500, 500), and a text.
     ASSERT_GT(StartPage(dc), 0);
     EXPECT_EQ(at(dev->page(), 1115, 100), kWhite);
     MoveToEx(dc, 100, 3000, nullptr);
     LineTo(dc, 2380, 3000);
+    BITMAPINFO bi{};
+    bi.bmiHeader = BITMAPINFOHEADER{40, 2, 1, 1, 24, BI_RGB, 8, 0, 0, 0, 0};
+    const BYTE bits[8] = {0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0, 0}; // blue, green, red per pixel
+    EXPECT_EQ(StretchDIBits(dc, 500, 500, 100, 50, 0, 0, 2, 1, bits, &bi, DIB_RGB_COLORS, SRCCOPY), 1);
+    HFONT font = CreateFont(-50, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Times New Roman");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    EXPECT_TRUE(TextOut(dc, 100, 1000, "Mapa", 4));
+    SIZE ext{};
+    GetTextExtentPoint(dc, "Mapa", 4, &ext);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
     ASSERT_GT(EndPage(dc), 0);
     ASSERT_GT(EndDoc(dc), 0);
 
@@ -120,6 +133,23 @@ TEST_F(PrinterDeviceTest, TwoPagesBecomeOnePdfWithTheDrawnPixels) {
     EXPECT_EQ(at(p2, 1000, 3000), RGB(0, 0, 0));
     EXPECT_EQ(at(p2, 1000, 2999), kWhite);
     EXPECT_EQ(at(p2, 1265, 100), kWhite);
+    EXPECT_EQ(at(p2, 500, 500), RGB(0, 255, 0));
+    EXPECT_EQ(at(p2, 549, 549), RGB(0, 255, 0));
+    EXPECT_EQ(at(p2, 550, 500), RGB(255, 255, 0));
+    EXPECT_EQ(at(p2, 599, 549), RGB(255, 255, 0));
+    EXPECT_EQ(at(p2, 600, 500), kWhite);
+    EXPECT_EQ(at(p2, 500, 550), kWhite);
+    // A 50-pixel text: inked inside its extent, nothing around it.
+    EXPECT_GT(ext.cx, 80);
+    EXPECT_GE(ext.cy, 50);
+    int inked = 0, strays = 0;
+    for (int y = 980; y < 1000 + ext.cy + 20; ++y)
+        for (int x = 80; x < 100 + ext.cx + 20; ++x) {
+            const bool inside = x >= 100 && x < 100 + ext.cx && y >= 1000 && y < 1000 + ext.cy;
+            (inside ? inked : strays) += at(p2, x, y) != kWhite;
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(strays, 0);
 
     // One new file, in the folder of the setting, named after the title.
     auto files = filesIn(root + "/out");

@@ -6,6 +6,7 @@
 #include "platform/owl/printer.h"
 #include "platform/rtl/muldiv.h"
 #include "platform/win/input.h"
+#include "platform/win/queue.h"
 
 #include <functional>
 
@@ -122,6 +123,7 @@ protected:
 
     void SetUp() override {
         PrintTest::SetUp();
+        platform::owl::clearMessageBoxes();
         ASSERT_TRUE(page->Create());
         driver.pumpUntilIdle();
     }
@@ -220,6 +222,21 @@ TEST_F(PrinterTest, CancelInTheProgressBoxStopsTheJobWithoutOutput) {
     EXPECT_TRUE(platform::owl::messageBoxes().empty()) << "a cancelled job is no error";
     EXPECT_TRUE(page->IsWindowEnabled());
     EXPECT_EQ(progressBox(), nullptr);
+}
+
+TEST_F(PrinterTest, QuittingDuringAJobEndsItAndKeepsTheQuit) {
+    TPrinter printer(&app);
+    TwoPages out(printer);
+    out.duringPage = [&](int p) {
+        if (p == 1)
+            PostQuitMessage(3);
+    };
+    EXPECT_FALSE(printer.Print(page, out, false));
+    EXPECT_EQ(printer.GetError(), SP_APPABORT);
+    EXPECT_TRUE(driver.quitPending());
+    EXPECT_TRUE(filesIn(root + "/out").empty());
+    EXPECT_TRUE(platform::owl::messageBoxes().empty());
+    platform::win::clearQueue();
 }
 
 TEST_F(PrinterTest, ThePromptShowsWhereThePagesGoAndCanCancel) {
