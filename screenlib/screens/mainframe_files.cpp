@@ -1,10 +1,25 @@
 #include "screenlib/screens/mainframe_files.h"
 
-#include "platform/rtl/path.h"
+namespace {
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view key) {
+    if (text.size() < key.size())
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (upper(text[i]) != upper(key[i]))
+            return false;
+    return true;
+}
+
+} // namespace
 
 std::string settingsDataFolder(std::string_view text) {
     constexpr std::string_view key = "CdPath";
-    if (text.size() < key.size() || !platform::rtl::equalsNoCase(text.substr(0, key.size()), key))
+    if (!startsWithNoCase(text, key))
         return {};
     const std::size_t eq = text.find('=', key.size());
     if (eq == std::string_view::npos)
