@@ -207,7 +207,8 @@ std::shared_ptr<Surface> captureForRecord(const Dc& src, int sx, int sy, int sw,
     const Surface* s = src.surface();
     POINT o = src.toSurface(sx, sy);
     int w = std::abs(sw), h = std::abs(sh);
-    int l = std::min(o.x, o.x + sw), t = std::min(o.y, o.y + sh);
+    // As blitCore reads it: a negative extent runs back from its start, the start included.
+    int l = sw < 0 ? o.x + sw + 1 : o.x, t = sh < 0 ? o.y + sh + 1 : o.y;
     auto cap = std::make_shared<Surface>(w, h, 32);
     if (s)
         for (int j = 0; j < h; ++j)
@@ -230,8 +231,8 @@ BOOL recordBlit(Dc& dst, Dc* src, int x, int y, int w, int h, int sx, int sy, in
     int cw = stretch ? sw : w, ch = stretch ? sh : h;
     dst.rec->add([=](HDC hd, std::vector<HGDIOBJ>&) {
         if (Dc* d = findDc(hd))
-            blitCore(*d, x, y, w, h, cap.get(), cw < 0 ? cap ? cap->width() : 0 : 0,
-                     ch < 0 ? cap ? cap->height() : 0 : 0, cw, ch, rop, true);
+            blitCore(*d, x, y, w, h, cap.get(), cw < 0 && cap ? cap->width() - 1 : 0,
+                     ch < 0 && cap ? cap->height() - 1 : 0, cw, ch, rop, true);
     });
     return TRUE;
 }

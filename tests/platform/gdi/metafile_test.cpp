@@ -67,6 +67,42 @@ TEST(Metafile, ReplayGivesTheSamePixelsAsDirectDrawing) {
     DeleteMetaFile(copy);
 }
 
+// Copies that mirror their source or their destination, or neither, replay
+// the pixels of the direct copy.
+TEST(Metafile, MirroredCopiesReplayAsDrawn) {
+    struct Case {
+        const char* name;
+        int x, w, sx, sw;
+        bool stretch;
+    };
+    const Case cases[] = {
+        {"mirrored source", 0, 4, 4, -4, true},
+        {"mirrored destination", 4, -4, 1, 4, true},
+        {"plain", 1, 4, 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        Canvas direct(6, 1), replay(6, 1);
+        direct.surface->fill(0x00777777);
+        replay.surface->fill(0x00777777);
+        MemBitmap src(direct.dc, 6, 1);
+        for (int x = 0; x < 6; ++x)
+            src.pixels().setPixel(x, 0, 0x00110000u * static_cast<std::uint32_t>(x + 1));
+        auto copy = [&](HDC d) {
+            if (c.stretch)
+                StretchBlt(d, c.x, 0, c.w, 1, src.dc, c.sx, 0, c.sw, 1, SRCCOPY);
+            else
+                BitBlt(d, c.x, 0, c.w, 1, src.dc, c.sx, 0, SRCCOPY);
+        };
+        copy(direct.dc);
+        HDC rec = CreateMetaFile(nullptr);
+        copy(rec);
+        HMETAFILE mf = CloseMetaFile(rec);
+        ASSERT_TRUE(PlayMetaFile(replay.dc, mf)) << c.name;
+        EXPECT_TRUE(samePixels(*replay.surface, *direct.surface, "metafile_mirror")) << c.name;
+        DeleteMetaFile(mf);
+    }
+}
+
 } // namespace
 
 namespace {
