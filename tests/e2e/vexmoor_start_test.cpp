@@ -278,9 +278,11 @@ TEST_F(Startup, TheLoadingNoticeIsOnTheScreenWhileTheStartupWorks) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::string caption, text;
     int ink = 0;
+    std::uintptr_t cursor = 0;
     const Outcome o = run(800, 600, 32, {}, [&](Driver& d) {
         // Opening returns once the program has opened the file for reading.
         const int fd = open(pipe.c_str(), O_WRONLY);
+        cursor = d.shownCursor();
         for (const WindowInfo& w : d.windows())
             if (w.visible && w.className == "bordlg") {
                 caption = GetWindowTextString(w.hwnd);
@@ -298,6 +300,7 @@ TEST_F(Startup, TheLoadingNoticeIsOnTheScreenWhileTheStartupWorks) {
     EXPECT_EQ(caption, "Korvelanta");
     EXPECT_EQ(text, "Carregando o programa. Aguarde por favor ...");
     EXPECT_GT(ink, 20) << "the notice's text is not on the screen";
+    EXPECT_EQ(cursor, reinterpret_cast<std::uintptr_t>(LoadCursor(nullptr, IDC_WAIT)));
     EXPECT_TRUE(o.started);
     EXPECT_EQ(o.cdDir, "C:\\KORV\\");
 }
