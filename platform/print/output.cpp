@@ -64,7 +64,7 @@ int copyExclusive(const std::string& src, const std::string& dst) {
     int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
-    int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
         int e = errno;
         ::close(in);
@@ -195,6 +195,10 @@ Result<std::string> saveUnique(const std::string& tmp, const std::string& folder
     const std::string base = folder + (folder == "/" ? "" : "/") + stem + "-" + std::to_string(when.year) +
                              two(when.month) + two(when.day) + "-" + two(when.hour) + two(when.minute) +
                              two(when.second);
+    // The temporary file was private; the saved document gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(tmp.c_str(), 0666 & ~mask);
     for (int n = 1; n <= 1000; ++n) {
         std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf";
         // A rename that refuses to replace; across file systems (or where

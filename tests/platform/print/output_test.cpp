@@ -2,6 +2,8 @@
 
 #include "platform/owl/printdialog.h"
 
+#include <sys/stat.h>
+
 namespace print_test {
 namespace {
 
@@ -64,9 +66,11 @@ TEST(FileStem, KeepsOnlyPlainLettersAndDigits) {
 TEST_F(PrintTest, SavingNeverReplacesAFile) {
     const std::string out = root + "/out/new/deeper"; // made on the way
     const platform::rtl::LocalDateTime when{2024, 3, 7, 9, 5, 2, 4};
+    const mode_t oldMask = ::umask(022);
     auto make = [&](const std::string& bytes) {
         std::string tmp = root + "/tmp/doc-" + std::to_string(bytes.size());
         std::ofstream(tmp, std::ios::binary) << bytes;
+        fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write); // as mkstemp makes it
         return tmp;
     };
     auto first = saveUnique(make("one"), out, "job", when);
@@ -75,6 +79,8 @@ TEST_F(PrintTest, SavingNeverReplacesAFile) {
     auto second = saveUnique(make("second"), out, "job", when);
     ASSERT_TRUE(second) << second.error();
     EXPECT_EQ(*second, out + "/job-20240307-090502-2.pdf");
+    EXPECT_EQ(fs::status(*first).permissions() & fs::perms::others_read, fs::perms::others_read)
+        << "saved with the usual mode (umask 022 in the test)";
     EXPECT_EQ(readAll(*first), "one");
     EXPECT_EQ(readAll(*second), "second");
     // The finished documents were moved, not copied.
@@ -85,6 +91,7 @@ TEST_F(PrintTest, SavingNeverReplacesAFile) {
     std::string tmp = make("three");
     EXPECT_FALSE(saveUnique(tmp, root + "/out/plainfile/sub", "job", when));
     EXPECT_TRUE(fs::exists(tmp));
+    ::umask(oldMask);
 }
 
 TEST(FillIn, TemplateTextsAreNeverFormats) {
