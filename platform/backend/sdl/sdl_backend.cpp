@@ -48,6 +48,7 @@ Result<void> SdlBackend::open(const SdlOptions& o) {
     // The close button asks the program; it is not an end by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no video: ") + SDL_GetError());
     videoUp_ = true;
@@ -66,7 +67,11 @@ Result<void> SdlBackend::open(const SdlOptions& o) {
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_)
         return fail(std::string("no window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // The screen is copied one to one: the software renderer is exact and
+    // needs no graphics driver; an accelerated one is the fallback.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_)
         return fail(std::string("no renderer: ") + SDL_GetError());
     // The screen keeps its size whatever the window's real pixels are; the

@@ -7,6 +7,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/clock.h"
+#include "platform/settings.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
@@ -23,6 +24,11 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+// The session bus library keeps a block for the process that SDL cannot free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 using platform::backend::SdlBackend;
 using platform::backend::SdlOptions;
@@ -195,6 +201,7 @@ protected:
         xvfb_ = new sdl_test::Xvfb(kDesktopW, kDesktopH);
     }
     static void TearDownTestSuite() {
+        SDL_Quit(); // frees what SDL's helpers keep for the process
         delete xvfb_;
         xvfb_ = nullptr;
     }
@@ -482,6 +489,30 @@ TEST_F(SdlWindow, CursorsFollowTheLayer) {
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     platform::win::unregisterModule(module);
+}
+
+} // namespace
+
+namespace {
+
+// The settings choose the backend and, for a window, its size.
+TEST_F(SdlWindow, SettingsStartAWindowOfTheConfiguredSize) {
+    ::setenv("KORV_BACKEND", "sdl", 1);
+    ::setenv("KORV_FULLSCREEN", "0", 1);
+    ::setenv("KORV_SCREEN", "240x180", 1);
+    platform::reloadSettings();
+    platform::backend::Backend& b = platform::backend::current();
+    sdl_ = dynamic_cast<SdlBackend*>(&b);
+    for (const char* v : {"KORV_BACKEND", "KORV_FULLSCREEN", "KORV_SCREEN"})
+        ::unsetenv(v);
+    platform::reloadSettings();
+    ASSERT_TRUE(sdl_) << "running " << b.name();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl_->window(), &w, &h);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 180);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl_->window()) & SDL_WINDOW_FULLSCREEN);
 }
 
 } // namespace

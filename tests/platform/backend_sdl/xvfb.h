@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ public:
         const std::string fd = std::to_string(fds[1]);
         pid_ = ::fork();
         if (pid_ == 0) {
+            // The server ends with the test, even when the test crashes.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) {
