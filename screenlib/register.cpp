@@ -2,6 +2,7 @@
 
 #include "screenlib/base/base_register.h"
 #include "screenlib/base/resindex.h"
+#include "screenlib/screens/mywindow.h"
 
 void registerScreenLibClasses() {
     static bool done = false;
@@ -11,6 +12,7 @@ void registerScreenLibClasses() {
     // Each stored class of the library adds its registration here.
     registerResourceIndexClasses();
     registerObjectBaseClasses();
+    registerStreamable(TMyWindow::kClassName, TMyWindow::build);
 }
 
 namespace {

@@ -1,0 +1,140 @@
+#pragma once
+// Stored windows on the headless screen: a private drive K: with picture
+// files made from pixel functions, object bases built with the authoring
+// tool from text descriptions, and a black top-level host window that pages
+// are created in.
+
+#include "platform/backend/headless/driver.h"
+#include "platform/gdi/dib.h"
+#include "platform/owl/dc.h"
+#include "platform/owl/dib.h"
+#include "platform/rtl/cp1252.h"
+#include "platform/rtl/drive.h"
+#include "platform/settings.h"
+#include "platform/win/styles.h"
+#include "screenlib/base/base.h"
+#include "screenlib/base/mainapp.h"
+#include "screenlib/register.h"
+#include "screenlib/screens/mywindow.h"
+#include "tools/korvbase/builder.h"
+#include "tools/korvbase/classtable.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+class StoredWindows : public ::testing::Test {
+public:
+    using PixelFn = std::function<std::uint32_t(int x, int y)>; // 0x00RRGGBB
+
+protected:
+    static constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+    void SetUp() override {
+        registerScreenLibClasses();
+        char tmpl[] = "/tmp/korv-mywin-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        platform::DriveMap map;
+        map['K'] = root_;
+        platform::rtl::setDriveMap(map);
+        driver_ = std::make_unique<platform::backend::headless::Driver>(200, 150, 32);
+        TMainApplication::cdDir = "K:\\";
+        TMainApplication::LastNumbTimer = 100;
+        TMainApplication::sysPalette = nullptr;
+        TMainApplication::flagDelScreen = 1;
+        TMyWindow::importFolder = "K:\\";
+        korvbase::addClass("TMyWindow",
+                           [](korvbase::ImportContext& c) -> std::optional<korvbase::ImportFailure> {
+                               int pos = 0;
+                               std::unique_ptr<TMyWindow> w(
+                                   TMyWindow::import(c.st.name.c_str(), c.st.params.c_str(), pos, nullptr));
+                               if (!w)
+                                   return korvbase::ImportFailure{pos, "bad window"};
+                               if (auto e = korvbase::expectEnd(c.st, pos))
+                                   return e;
+                               if (!c.base.putObject(w.get(), c.st.name.c_str()))
+                                   return korvbase::ImportFailure{0, "not written"};
+                               return std::nullopt;
+                           });
+        host_ = std::make_unique<TWindow>(nullptr, "host");
+        host_->Attr.Style = WS_POPUP | WS_VISIBLE;
+        host_->Attr.W = 200;
+        host_->Attr.H = 150;
+        host_->SetBkgndColor(RGB(0, 0, 0));
+        ASSERT_TRUE(host_->Create());
+        driver_->pumpUntilIdle();
+    }
+    void TearDown() override {
+        host_.reset();
+        base_.reset();
+        TMainApplication::BASE = nullptr;
+        TMainApplication::cdDir.clear();
+        TMyWindow::importFolder.clear();
+        driver_.reset();
+        std::filesystem::remove_all(root_);
+        platform::reloadSettings();
+        platform::rtl::resetDrives();
+    }
+
+    static std::vector<std::uint8_t> packed24(int w, int h, const PixelFn& f) {
+        platform::gdi::DibPixels px;
+        px.width = w;
+        px.height = h;
+        px.bpp = 24;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px.rgb.push_back(f(x, y));
+        return *platform::gdi::encodeDib(px);
+    }
+    void writeBmp(const std::string& name, int w, int h, const PixelFn& f) {
+        const auto bytes = platform::gdi::bmpFileFromPacked(packed24(w, h, f));
+        std::ofstream(root_ + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static PixelFn fill(std::uint32_t c) {
+        return [c](int, int) { return c; };
+    }
+
+    // Builds K:\korv.db from a description and opens it as the program's base.
+    void buildBase(const std::string& description) {
+        auto bytes = platform::rtl::utf8ToCp1252(description);
+        ASSERT_TRUE(bytes);
+        auto r = korvbase::buildBase({{"test.kd", root_, *bytes}}, {"K:\\", "korv.db"});
+        ASSERT_TRUE(r) << r.error();
+        base_ = TBase::readBase("K:\\korv.db", "K:\\");
+        ASSERT_TRUE(base_);
+        TMainApplication::BASE = base_.get();
+    }
+    // A stored window of the open base, null when it is missing.
+    std::unique_ptr<TMyWindow> object(const char* name) {
+        std::unique_ptr<TWindow> w(base_->getObject(name));
+        auto* my = dynamic_cast<TMyWindow*>(w.get());
+        if (my)
+            w.release();
+        return std::unique_ptr<TMyWindow>(my);
+    }
+    // Makes the window a child of the host and creates it.
+    void show(TWindow& w) {
+        w.SetParent(host_.get());
+        ASSERT_TRUE(w.Create());
+    }
+    std::uint32_t screenAt(int x, int y) { return driver_->screen().pixel(x, y) & 0xFFFFFF; }
+    // The pixel of a device bitmap.
+    static std::uint32_t pixelOf(const TBitmap& b, int x, int y) {
+        TMemoryDC dc;
+        dc.SelectObject(b);
+        const COLORREF c = dc.GetPixel(x, y);
+        return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    }
+
+    std::string root_;
+    std::unique_ptr<platform::backend::headless::Driver> driver_;
+    std::unique_ptr<TWindow> host_;
+    std::unique_ptr<TBase> base_;
+};
