@@ -7,14 +7,16 @@
 
 namespace {
 
-// Function-local so registrations from static objects of any library find it built.
+// Function-local so registrations from static objects of any library find it
+// built, and never destroyed so that registrations ending at exit, in whatever
+// order the libraries unload, still find it.
 std::map<std::string, TBuildFn, std::less<>>& table() {
-    static std::map<std::string, TBuildFn, std::less<>> t;
-    return t;
+    static auto* t = new std::map<std::string, TBuildFn, std::less<>>;
+    return *t;
 }
 std::mutex& tableLock() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 } // namespace
