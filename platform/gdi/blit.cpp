@@ -202,37 +202,51 @@ bool blitCore(Dc& dst, int x, int y, int w, int h, const Surface* src, int sx, i
 
 namespace {
 
-// Captures the source area as device-independent pixels for a recording.
-std::shared_ptr<Surface> captureForRecord(const Dc& src, int sx, int sy, int sw, int sh) {
+// The part of a source area that lies on its surface, as device-independent
+// pixels for a recording, and where the area's first pixel falls in it (at or
+// before 0): replayed from there, source pixels off the surface stay outside
+// the capture and leave the destination as a direct copy does.
+struct Capture {
+    std::shared_ptr<Surface> pixels;
+    int firstX = 0, firstY = 0;
+};
+
+Capture captureForRecord(const Dc& src, int sx, int sy, int sw, int sh) {
     const Surface* s = src.surface();
-    POINT o = src.toSurface(sx, sy);
-    int w = std::abs(sw), h = std::abs(sh);
+    sw = std::clamp(sw, -(1 << 24), 1 << 24);
+    sh = std::clamp(sh, -(1 << 24), 1 << 24);
+    POINT o = src.toSurface(std::clamp(sx, -(1 << 28), 1 << 28), std::clamp(sy, -(1 << 28), 1 << 28));
     // As blitCore reads it: a negative extent runs back from its start, the start included.
-    int l = sw < 0 ? o.x + sw + 1 : o.x, t = sh < 0 ? o.y + sh + 1 : o.y;
-    auto cap = std::make_shared<Surface>(w, h, 32);
-    if (s)
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                if (s->contains(l + i, t + j)) {
-                    Rgb c = s->rgbAt(l + i, t + j);
-                    cap->setPixel(i, j, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
-                }
+    const int l = sw < 0 ? o.x + sw + 1 : o.x, t = sh < 0 ? o.y + sh + 1 : o.y;
+    const int cl = std::max(l, 0), ct = std::max(t, 0);
+    const int cw = s ? std::max(0, std::min(l + std::abs(sw), s->width()) - cl) : 0;
+    const int ch = s ? std::max(0, std::min(t + std::abs(sh), s->height()) - ct) : 0;
+    Capture cap{std::make_shared<Surface>(cw, ch, 32), l - cl, t - ct};
+    for (int j = 0; j < ch; ++j)
+        for (int i = 0; i < cw; ++i) {
+            Rgb c = s->rgbAt(cl + i, ct + j);
+            cap.pixels->setPixel(i, j, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
+        }
     return cap;
 }
 
 BOOL recordBlit(Dc& dst, Dc* src, int x, int y, int w, int h, int sx, int sy, int sw, int sh, DWORD rop,
                 bool stretch) {
-    std::shared_ptr<Surface> cap;
+    int cw = stretch ? sw : w, ch = stretch ? sh : h;
+    Capture cap;
     if (ropUsesSource(ropCode(rop))) {
         if (!src)
             return FALSE;
-        cap = captureForRecord(*src, sx, sy, stretch ? sw : w, stretch ? sh : h);
+        cap = captureForRecord(*src, sx, sy, cw, ch);
     }
-    int cw = stretch ? sw : w, ch = stretch ? sh : h;
+    cw = std::clamp(cw, -(1 << 24), 1 << 24);
+    ch = std::clamp(ch, -(1 << 24), 1 << 24);
+    // The start that puts the area's first pixel at firstX, firstY of the capture.
+    const int startX = cw < 0 ? cap.firstX - cw - 1 : cap.firstX;
+    const int startY = ch < 0 ? cap.firstY - ch - 1 : cap.firstY;
     dst.rec->add([=](HDC hd, std::vector<HGDIOBJ>&) {
         if (Dc* d = findDc(hd))
-            blitCore(*d, x, y, w, h, cap.get(), cw < 0 && cap ? cap->width() - 1 : 0,
-                     ch < 0 && cap ? cap->height() - 1 : 0, cw, ch, rop, true);
+            blitCore(*d, x, y, w, h, cap.pixels.get(), startX, startY, cw, ch, rop, true);
     });
     return TRUE;
 }

@@ -67,9 +67,9 @@ TEST(Metafile, ReplayGivesTheSamePixelsAsDirectDrawing) {
     DeleteMetaFile(copy);
 }
 
-// Copies that mirror their source or their destination, or neither, replay
-// the pixels of the direct copy.
-TEST(Metafile, MirroredCopiesReplayAsDrawn) {
+// Recorded copies replay the pixels of the direct copy: mirrored ones, and
+// ones whose source runs off its surface, which leaves the destination there.
+TEST(Metafile, CopiesReplayAsDrawn) {
     struct Case {
         const char* name;
         int x, w, sx, sw;
@@ -79,6 +79,9 @@ TEST(Metafile, MirroredCopiesReplayAsDrawn) {
         {"mirrored source", 0, 4, 4, -4, true},
         {"mirrored destination", 4, -4, 1, 4, true},
         {"plain", 1, 4, 1, 4, false},
+        {"source off its surface", 0, 6, -2, 6, false},
+        {"stretched off its surface", 5, -6, 3, 6, true},
+        {"far larger than the source", 0, 1 << 22, 0, 1 << 22, false},
     };
     for (const Case& c : cases) {
         Canvas direct(6, 1), replay(6, 1);
