@@ -223,3 +223,24 @@ TEST_F(StoredWindows, MouseSetsTheCursorInsideTheHitShapeOnly) {
     EXPECT_EQ(TMainApplication::LmouseDown, 0);
     EXPECT_EQ(TMainApplication::RmouseDown, 0);
 }
+
+TEST_F(StoredWindows, ScreenCopyTakesWhatIsShownChildrenIncluded) {
+    writeBmp("page.bmp", 200, 150, fill(kRed));
+    writeBmp("a.bmp", 20, 20, fill(kGreen));
+    buildBase("TMyWindow PAGE = 0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, CH { \"A\" };\n"
+              "TMyWindow A = 10, 10, 1, 1, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0;\n");
+    auto page = object("PAGE");
+    show(*page);
+    driver_->pumpUntilIdle();
+    ASSERT_EQ(page->NumChildren(), 1u);
+    TBitmap copy(TScreenDC(), 200, 150);
+    {
+        TMemoryDC mem;
+        mem.SelectObject(copy);
+        TRect all(0, 0, 200, 150);
+        page->DrawToDC(mem, all);
+    }
+    EXPECT_EQ(pixelOf(copy, 1, 1), kRed);
+    EXPECT_EQ(pixelOf(copy, 15, 15), kGreen);
+    EXPECT_EQ(pixelOf(copy, 199, 149), kRed);
+}
