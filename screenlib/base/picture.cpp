@@ -182,14 +182,6 @@ int loadDibSequence(const char* name, DibArray& images, DibArray& masks, std::ui
 std::unique_ptr<TDib> makeMaskDib(const TDib* picture) {
     if (!picture || !picture->IsOK())
         return nullptr;
-    // The frame's own pixels decide, so that colours the screen cannot show
-    // exactly never turn into black.
-    auto layout = platform::gdi::parsePackedDib(picture->Data(), picture->BlockSize());
-    if (!layout)
-        return nullptr;
-    auto pixels = platform::gdi::decodeDib(*layout);
-    if (!pixels)
-        return nullptr;
     std::unique_ptr<TDib> mask;
     try {
         // 8 bits with the default palette's colour table, by way of a
@@ -201,6 +193,14 @@ std::unique_ptr<TDib> makeMaskDib(const TDib* picture) {
         errorBox("Cannot Create 256-colors Bitmap");
         return nullptr;
     }
+    // The frame's own pixels decide, so that colours the screen cannot show
+    // exactly never turn into black.
+    auto layout = platform::gdi::parsePackedDib(picture->Data(), picture->BlockSize());
+    if (!layout)
+        return nullptr;
+    auto pixels = platform::gdi::decodeDib(*layout);
+    if (!pixels)
+        return nullptr;
     if (!mask->IsOK() || mask->BitsPixel() != 8 || mask->Width() != pixels->width ||
         mask->Height() != pixels->height) {
         errorBox("Cannot Create 256-colors Bitmap");
