@@ -6,7 +6,7 @@
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 
-#include <png.h>
+#include "platform/gdi/png.h"
 
 #include <cstdio>
 #include <cxxabi.h>
@@ -109,46 +109,11 @@ void Driver::advanceClock(std::uint64_t ms) {
 }
 
 Result<void> writePng(const platform::gdi::Surface& s, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return fail("cannot create " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return fail("libpng: out of memory");
-    }
-    const std::vector<std::uint32_t> px = s.toRgb32();
-    std::vector<png_byte> rowBuf(static_cast<size_t>(s.width()) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return fail("libpng: cannot write " + path);
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width()), static_cast<png_uint_32>(s.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < s.height(); ++y) {
-        for (int x = 0; x < s.width(); ++x) {
-            const std::uint32_t v = px[static_cast<size_t>(y) * s.width() + x];
-            rowBuf[static_cast<size_t>(x) * 3] = static_cast<png_byte>((v >> 16) & 0xFF);
-            rowBuf[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>((v >> 8) & 0xFF);
-            rowBuf[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(v & 0xFF);
-        }
-        png_write_row(png, rowBuf.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(f) != 0)
-        return fail("cannot finish " + path);
-    return {};
+    return platform::gdi::writePng(s, path);
 }
 
 Result<void> Driver::savePng(const std::string& path) const {
-    return writePng(backend_->screen(), path);
+    return platform::gdi::writePng(backend_->screen(), path);
 }
 
 namespace {
