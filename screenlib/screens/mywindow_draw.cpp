@@ -74,8 +74,10 @@ void TMyWindow::loadBitmap() {
         }
         TMainApplication::SetSysPalette();
     }
-    currentImage = images.empty() ? nullptr : images[0].get();
-    currentMask = masks.empty() ? nullptr : masks[0].get();
+    if (!images.empty())
+        currentImage = images[0].get();
+    if (!masks.empty())
+        currentMask = masks[0].get();
 
     if (currentImage && (flags & MW_OWN_PICTURE) && !(flags & MW_TRANSPARENT)) {
         if ((flags & MW_SINGLE_FRAME) && images.size() == 1) {
