@@ -32,6 +32,9 @@ public:
     // Called on a decoding thread for each frame due: copy the pixels and ask
     // for a repaint by posting; never touch the window tree from here.
     virtual void present(const VideoFrame& frame) = 0;
+    // MCI_PUT destination: where in the window the frames go (stretched to
+    // it), in the window's client coordinates; program thread.
+    virtual void place(const RECT& destination) {}
 };
 
 struct DisplayRequest {
@@ -41,6 +44,7 @@ struct DisplayRequest {
     int height = 0;
     bool fullScreen = false;
     bool useGivenWindow = false; // MCI_DGV_WINDOW_HWND: draw into `parent` itself
+    UINT deviceId = 0;           // the device shown (for endPlayByUser); 0 while it opens
 };
 
 // Makes a display, or null when it cannot (then frames are decoded and

@@ -145,6 +145,7 @@ private:
                 d.width = clip_->width();
                 d.height = clip_->height();
                 d.fullScreen = true;
+                d.deviceId = id();
                 fullScreen_ = makeDisplay(d);
             }
         } else {
@@ -293,7 +294,10 @@ private:
             d.width = clip_->width();
             d.height = clip_->height();
             d.useGivenWindow = p->hWnd != nullptr;
+            d.deviceId = id();
             display_ = makeDisplay(d);
+            if (display_)
+                display_->place(dest_);
             if (mode_ == Mode::Playing)
                 startWorker();
         }
@@ -308,8 +312,11 @@ private:
     MCIERROR put(DWORD flags, MCI_DGV_RECT_PARMS* p) {
         if (!p)
             return MCIERR_MISSING_PARAMETER;
-        if ((flags & MCI_DGV_RECT) && (flags & MCI_DGV_PUT_DESTINATION))
+        if ((flags & MCI_DGV_RECT) && (flags & MCI_DGV_PUT_DESTINATION)) {
             dest_ = p->rc;
+            if (display_)
+                display_->place(dest_);
+        }
         return 0;
     }
 

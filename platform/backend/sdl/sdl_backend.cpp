@@ -88,6 +88,8 @@ Result<void> SdlBackend::open(const SdlOptions& o) {
     platform::gdi::setScreenSurface(screen_.get());
     platform::win::setScreenSize(w, h);
     SDL_StartTextInput();
+    platform::win::setClipboardBridge(&clipboard_);
+    bridged_ = true;
     present();
     return {};
 }
@@ -95,6 +97,8 @@ Result<void> SdlBackend::open(const SdlOptions& o) {
 SdlBackend::~SdlBackend() {
     if (screen_ && &platform::gdi::screenSurface() == screen_.get())
         platform::gdi::setScreenSurface(nullptr);
+    if (bridged_)
+        platform::win::setClipboardBridge(nullptr);
     cursors_.clear();
     if (texture_)
         SDL_DestroyTexture(texture_);

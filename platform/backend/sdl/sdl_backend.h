@@ -1,9 +1,11 @@
 #pragma once
 // The SDL2 backend: one desktop window that shows the screen surface, with
-// the mouse and keyboard turned into the layer's input and the close button
-// turned into a close of the program's main window.
+// the mouse and keyboard turned into the layer's input, the close button
+// turned into a close of the program's main window, and the clipboard's
+// text shared with the desktop.
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/clipboard_bridge.h"
 #include "platform/backend/sdl/cursors.h"
 #include "platform/gdi/surface.h"
 #include "platform/result.h"
@@ -68,10 +70,12 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<platform::gdi::Surface> screen_;
     sdl::CursorCache cursors_;
+    sdl::ClipboardBridge clipboard_;
     Uint32 wakeEvent_ = 0;
     std::atomic<bool> wakePending_{false};
     std::thread::id thread_;
     bool videoUp_ = false;
+    bool bridged_ = false;
     bool wholeScreen_ = true;
     std::uint64_t paletteGeneration_ = 0;
     Uint64 lastPresent_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/rtl/clock.h"
 #include "platform/settings.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/cursor.h"
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
@@ -513,6 +514,42 @@ TEST_F(SdlWindow, SettingsStartAWindowOfTheConfiguredSize) {
     EXPECT_EQ(h, 180);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
     EXPECT_FALSE(SDL_GetWindowFlags(sdl_->window()) & SDL_WINDOW_FULLSCREEN);
+}
+
+} // namespace
+
+namespace {
+
+// Text on the clipboard goes both ways, as UTF-8 on the desktop and
+// Windows-1252 in the program.
+TEST_F(SdlWindow, ClipboardTextIsTheDesktops) {
+    SdlBackend* b = start(SdlOptions{false, 200, 150, 32});
+    ASSERT_TRUE(b);
+    Scene scene;
+    scene.create(0, 0, 100, 100);
+    platform::win::resetClipboard();
+
+    const char ours[] = "Le\xE3o";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof ours);
+    std::memcpy(GlobalLock(block), ours, sizeof ours);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(scene.hwnd));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    char* desktop = SDL_GetClipboardText();
+    ASSERT_TRUE(desktop);
+    EXPECT_STREQ(desktop, "Le\xC3\xA3o");
+    SDL_free(desktop);
+
+    ASSERT_EQ(SDL_SetClipboardText("Cora\xC3\xA7\xC3\xA3o"), 0);
+    ASSERT_TRUE(OpenClipboard(scene.hwnd));
+    HANDLE h = GetClipboardData(CF_TEXT);
+    ASSERT_TRUE(h);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(h))), "Cora\xE7\xE3o");
+    GlobalUnlock(static_cast<HGLOBAL>(h));
+    CloseClipboard();
+    platform::win::resetClipboard();
 }
 
 } // namespace
