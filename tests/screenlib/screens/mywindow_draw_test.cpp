@@ -7,6 +7,8 @@
 #include "platform/win/cursor.h"
 #include "platform/win/window.h"
 
+#include <cstring>
+
 namespace {
 // A blue square on black in the left half of a 20 x 10 frame, or the right.
 StoredWindows::PixelFn square(bool left, std::uint32_t colour) {
@@ -243,4 +245,48 @@ TEST_F(StoredWindows, ScreenCopyTakesWhatIsShownChildrenIncluded) {
     EXPECT_EQ(pixelOf(copy, 1, 1), kRed);
     EXPECT_EQ(pixelOf(copy, 15, 15), kGreen);
     EXPECT_EQ(pixelOf(copy, 199, 149), kRed);
+}
+
+namespace {
+class EightBitScreen : public StoredWindows {
+protected:
+    int depth() const override { return 8; }
+};
+} // namespace
+
+TEST_F(EightBitScreen, PicturesGoThroughThePagePalette) {
+    std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{0, 0, 0, 0};
+    lp->palPalEntry[10] = PALETTEENTRY{255, 0, 0, 0};
+    lp->palPalEntry[11] = PALETTEENTRY{0, 0, 255, 0};
+    lp->palPalEntry[255] = PALETTEENTRY{255, 255, 255, 0};
+    TPalette palette(lp);
+    TMainApplication::sysPalette = &palette;
+    TMainApplication::SetSysPalette();
+
+    writeBmp("page.bmp", 200, 150, fill(kRed));
+    writeBmp("b.bmp", 20, 20, [](int x, int y) { return x >= 5 && x < 15 && y >= 5 && y < 15 ? kBlue : 0u; });
+    buildBase("TMyWindow B = 40, 40, 20, 20, 1, 0, 0, 0, 0x204, 0, 0, \"b.bmp\", 0, 0, 0;\n");
+    TMyWindow page(nullptr);
+    page.flags = MW_OWN_PICTURE;
+    page.Attr.W = 200;
+    page.Attr.H = 150;
+    static const char name[] = "page.bmp";
+    page.bitmapFile.reset(new char[sizeof name]);
+    std::memcpy(page.bitmapFile.get(), name, sizeof name);
+    page.childNames = {"B"};
+    show(page);
+    driver_->pumpUntilIdle();
+    auto rgb = [&](int x, int y) {
+        const auto c = driver_->screen().rgbAt(x, y);
+        return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+    };
+    EXPECT_EQ(rgb(5, 5), kRed);
+    EXPECT_EQ(rgb(50, 50), kBlue);
+    EXPECT_EQ(rgb(41, 41), kRed);
+    TMainApplication::sysPalette = nullptr;
 }

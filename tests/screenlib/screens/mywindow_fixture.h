@@ -33,6 +33,7 @@ public:
     using PixelFn = std::function<std::uint32_t(int x, int y)>; // 0x00RRGGBB
 
 protected:
+    virtual int depth() const { return 32; }
     static constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
     void SetUp() override {
@@ -43,7 +44,7 @@ protected:
         platform::DriveMap map;
         map['K'] = root_;
         platform::rtl::setDriveMap(map);
-        driver_ = std::make_unique<platform::backend::headless::Driver>(200, 150, 32);
+        driver_ = std::make_unique<platform::backend::headless::Driver>(200, 150, depth());
         TMainApplication::cdDir = "K:\\";
         TMainApplication::LastNumbTimer = 100;
         TMainApplication::sysPalette = nullptr;
@@ -74,6 +75,7 @@ protected:
         host_.reset();
         base_.reset();
         TMainApplication::BASE = nullptr;
+        TMainApplication::sysPalette = nullptr;
         TMainApplication::cdDir.clear();
         TMyWindow::importFolder.clear();
         driver_.reset();
