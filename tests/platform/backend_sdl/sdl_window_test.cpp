@@ -553,3 +553,32 @@ TEST_F(SdlWindow, ClipboardTextIsTheDesktops) {
 }
 
 } // namespace
+
+namespace {
+
+// On an 8-bit screen a changed system palette recolours what is shown
+// without anything being drawn again.
+TEST_F(SdlWindow, PaletteChangeAloneRecoloursTheWindow) {
+    SdlBackend* b = start(SdlOptions{false, 64, 48, 8});
+    ASSERT_TRUE(b);
+    platform::gdi::SystemPalette* sys = b->screen().systemPalette();
+    ASSERT_TRUE(sys);
+    sys->setEntry(100, platform::gdi::Rgb{250, 130, 20});
+    b->screen().fill(100);
+    b->present();
+    sys->setEntry(100, platform::gdi::Rgb{10, 200, 90});
+    b->present();
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> got;
+    for (int i = 0; i < 100; ++i) {
+        got = sdl_test::windowPixels(b->window(), &w, &h);
+        if (!got.empty() && got[0] == 0x0AC85Au)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(got.size(), 64u * 48u);
+    EXPECT_EQ(got[0], 0x0AC85Au);
+    EXPECT_EQ(got.back(), 0x0AC85Au);
+}
+
+} // namespace
