@@ -2,6 +2,7 @@
 
 #include "screenlib/base/base_register.h"
 #include "screenlib/base/resindex.h"
+#include "screenlib/base/userinfo.h"
 #include "screenlib/screens/mywindow.h"
 
 void registerScreenLibClasses() {
@@ -12,6 +13,7 @@ void registerScreenLibClasses() {
     // Each stored class of the library adds its registration here.
     registerResourceIndexClasses();
     registerObjectBaseClasses();
+    registerUserInfoClasses();
     registerStreamable(TMyWindow::kClassName, TMyWindow::build);
 }
 
