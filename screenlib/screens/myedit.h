@@ -1,0 +1,51 @@
+#pragma once
+// Input fields placed by code: an edit field and a combo box on which Enter
+// moves the focus to the next field with a tab stop and Shift+Enter to the
+// previous one, around the ring of the parent's children. They translate
+// those keys with accelerator table 1 of their module (the program's); a
+// module without that table leaves them to the library's own copy.
+//
+// The edit field also selects its text on gaining the focus, so that the
+// first key typed replaces it.
+
+#include "platform/owl/combobox.h"
+#include "platform/owl/edit.h"
+
+enum : unsigned {
+    CM_PREVENTER = 101, // Shift+Enter
+    CM_NEXTENTER = 102, // Enter
+};
+
+// Table 1 of the field's module, else the library's copy.
+bool TranslateFieldKeys(TWindow& field, MSG& msg);
+// The focus to the first sibling after (forward) or before `field` in the
+// ring whose style has WS_TABSTOP and that has a screen window; the walk
+// may end at `field` itself. Nothing happens when no window qualifies.
+void MoveFieldFocus(TWindow& field, bool forward);
+
+class TMyEdit : public TEdit {
+public:
+    // textLimit counts the terminating NUL.
+    TMyEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, uint textLimit,
+            int multiline, TModule* module = nullptr);
+
+    void NextTab() { MoveFieldFocus(*this, true); }
+    void PrevTab() { MoveFieldFocus(*this, false); }
+
+    bool PreProcessMsg(MSG& msg) override;
+    TResult EvCommand(uint id, HWND hWndCtl, uint notifyCode) override;
+    void EvSetFocus(HWND lostFocus) override;
+};
+
+class TMyComboBox : public TComboBox {
+public:
+    TMyComboBox(TWindow* parent, int id, int x, int y, int w, int h, uint32 style, uint textLimit,
+                TModule* module = nullptr);
+
+    void NextTab() { MoveFieldFocus(*this, true); }
+    void PrevTab() { MoveFieldFocus(*this, false); }
+
+    // Keys typed in the edit part reach this too: it is the part's parent.
+    bool PreProcessMsg(MSG& msg) override;
+    TResult EvCommand(uint id, HWND hWndCtl, uint notifyCode) override;
+};
