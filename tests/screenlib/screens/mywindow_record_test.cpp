@@ -322,3 +322,33 @@ TEST_F(StoredWindows, LoadCommandOnlyAsACommandAndWithoutABaseStillEnds) {
     EXPECT_EQ(page.childData, 1); // no base open: nothing loads, the page is still told
     EXPECT_EQ(page.NumChildren(), 0u);
 }
+
+TEST_F(StoredWindows, WindowChildrenComeBackFromTheWindowFile) {
+    TMyWindow page(nullptr);
+    page.objectName.reset(text("PAGE"));
+    page.childNames = {"LATER"};
+    for (const char* name : {"ONE", "TWO", "THREE"}) {
+        auto* c = new TMyWindow(&page);
+        c->objectName.reset(text(name));
+        c->cursorId = static_cast<std::uint16_t>(std::strlen(name));
+        c->Attr.X = static_cast<int>(std::strlen(name)) * 10;
+    }
+    new TMyWindow(TMyWindow::firstName(&page, "TWO")); // a grandchild
+    {
+        TResourceWindowFile f("K:\\W.RF", RESWRITE);
+        ASSERT_TRUE(f.putWindow(&page, "PAGE"));
+    }
+    TResourceWindowFile f("K:\\W.RF", RESREAD);
+    std::unique_ptr<TWindow> back(f.getWindow("PAGE"));
+    auto* p = dynamic_cast<TMyWindow*>(back.get());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Parent, nullptr);
+    EXPECT_EQ(p->childNames, (std::vector<std::string>{"LATER"}));
+    EXPECT_EQ(namesOf(*p), (std::vector<std::string>{"ONE", "TWO", "THREE"}));
+    auto* three = TMyWindow::firstName(p, "THREE");
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->Parent, p);
+    EXPECT_EQ(three->cursorId, 5);
+    EXPECT_EQ(three->Attr.X, 50);
+    EXPECT_EQ(TMyWindow::firstName(p, "TWO")->NumChildren(), 1u);
+}
