@@ -1,7 +1,24 @@
-#include <cstdio>
+// The process entry: starts the backend that the layer's settings name and
+// hands the program's own path, as a DOS path, to the programs' entry.
 
-// Removal program entry; its sequence is not built yet.
-int main() {
-    std::fputs("uninst: the removal program is not built yet\n", stderr);
-    return 1;
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/rtl/drive.h"
+#include "setup/setup_app.h"
+
+int main(int argc, char* argv[]) {
+    platform::backend::current();
+    // Outside every drive the path has no folder: no install list is read.
+    auto self = platform::rtl::programPath();
+    std::string program = self ? *self : std::string("UNINST");
+    std::vector<char*> args{program.data()};
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    const int result =
+        setup::setupEntry(setup::Program::Uninst, static_cast<int>(args.size()) - 1, args.data());
+    platform::backend::shutdown();
+    return result;
 }

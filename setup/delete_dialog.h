@@ -1,0 +1,48 @@
+#pragma once
+// The removal's status dialog: runs the removal job one step per timer tick
+// (100 ms) and shows what it removes. It ends with 1 after its work; Escape
+// ends it early, and the steps left are not done.
+
+#include <optional>
+#include <string>
+
+#include "platform/owl/edit.h"
+#include "platform/owl/static.h"
+#include "platform/win/cursor.h"
+#include "setup/removal_job.h"
+#include "setup/setup_dialog.h"
+
+namespace setup {
+
+class TDeleteDialog : public TDialog, private RemovalView {
+public:
+    static constexpr uint kTimer = 140;
+    static constexpr uint kPeriodMs = 100;
+
+    // The setup program's roll-back passes its dialog 6 and the destination
+    // folder, the removal program its dialog 2 and its own folder. The list
+    // is borrowed for the dialog's life.
+    TDeleteDialog(TWindow* parent, TResId dialogId, const InstallList& list, std::string baseFolder,
+                  RemovalKind kind, TModule* module = nullptr);
+    ~TDeleteDialog() override;
+
+    void SetupWindow() override;
+    void EvTimer(uint timerId) override;
+    TResult EvCommand(uint id, HWND hWndCtl, uint notifyCode) override;
+
+private:
+    void showStatus(const std::string& text) override;
+    void showPath(const std::string& text) override;
+    void setBusy(bool on) override;
+
+    const InstallList& list_;
+    SecondWait wait_;
+    RemovalJob job_;
+    UINT nextCommand_ = 0;
+    TStatic* label_;  // child, control 127 or 104
+    TStatic* status_; // child, control 102
+    TEdit* path_;     // child, control 101
+    std::optional<platform::win::WaitCursor> busy_;
+};
+
+} // namespace setup

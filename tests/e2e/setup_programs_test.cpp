@@ -1,0 +1,451 @@
+// The setup and removal programs run whole through their entry on the
+// headless backend, against a CD-ROM (drive E) and a hard disk (drive C) in
+// temporary folders and the layer's menu shell on temporary XDG folders. The
+// test answers each dialog as a user would: it clicks buttons and types into
+// the folder field.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/driver.h"
+#include "platform/dde/menu_shell.h"
+#include "platform/dde/shell_recorder.h"
+#include "platform/owl/control.h"
+#include "platform/owl/gauge.h"
+#include "platform/owl/listbox.h"
+#include "platform/owl/msgbox.h"
+#include "platform/rtl/drive.h"
+#include "platform/settings.h"
+#include "platform/win/queue.h"
+#include "platform/win/window.h"
+#include "setup/copy_dialog.h"
+#include "setup/delete_dialog.h"
+#include "setup/setup_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::backend::headless::Driver;
+using Lines = std::vector<std::string>;
+
+// The install list's messages 0 to 60; the removal program reads the same
+// list from the installed folder.
+const Lines kMessages = {
+    "Korvelanta",                              // 0 group
+    "C:\\KORV",                                // 1 default folder
+    "Hor\xF3scopo",                            // 2, 3 first item
+    "VEXMOOR.EXE",                             //
+    "Remover Korvelanta",                      // 4, 5 second item
+    "UNINST.EXE",                              //
+    "Leia-me",                                 // 6, 7 third item
+    "LEIAME.TXT",                              //
+    "KORVELAN.INI",                            // 8 settings file
+    "DATA\\BASE",                              // 9, 10 folders the removal takes
+    "DATA",                                    //
+    "Korvelanta Vasta",                        // 11 first background line
+    "Instala\xE7\xE3o",                        // 12 second background line
+    "Remo\xE7\xE3o",                           // 13 removal caption
+    "Erro",                                    // 14 error caption
+    "Aviso",                                   // 15 warning caption
+    "Arial",                                   // 16 background face
+    "m17",                                     //
+    "Removendo item",                          // 18
+    "Apagando arquivo",                        // 19
+    "Arquivo %s n\xE3o encontrado",            // 20
+    "Faltam %lu bytes (%lu livres)",           // 21
+    "N\xE3o foi poss\xEDvel criar o grupo %s", // 22
+    "m23",                                     //
+    "Erro ao ler %s",                          // 24
+    "N\xE3o foi poss\xEDvel abrir %s",         // 25
+    "N\xE3o foi poss\xEDvel criar %s",         // 26
+    "m27",                                     //
+    "Erro ao gravar a configura\xE7\xE3o",     // 28
+    "Pasta do sistema desconhecida: %s",       // 29
+    "Licen\xE7"
+    "a",                                      // 30 licence
+    "Leia o contrato abaixo",                 // 31
+    "Voc\xEA aceita o contrato?",             // 32
+    "Se n\xE3o, a instala\xE7\xE3o termina.", // 33
+    "Aceito",                                 // 34
+    "Recuso",                                 // 35
+    "Interromper",                            // 36 cancel question
+    "Deseja interromper a c\xF3pia?",         // 37
+    "Nada ser\xE1 instalado.",                // 38
+    "Destino",                                // 39 folder dialog
+    "Escolha a pasta",                        // 40
+    "Pasta:",                                 // 41
+    "Os arquivos ser\xE3o copiados",          // 42
+    "para esta pasta.",                       // 43
+    "OK",                                     // 44
+    "Cancelar",                               // 45
+    "Informe uma pasta de destino.",          // 46
+    "Sucesso",                                // 47 success notice
+    "Korvelanta foi instalado.",              // 48
+    "Use o grupo Korvelanta",                 // 49
+    "do Gerenciador de Programas.",           // 50
+    "N\xE3o instalado",                       // 51 not-installed notice
+    "Korvelanta n\xE3o foi instalado.",       // 52
+    "Tente de novo.",                         // 53
+    "Copiando",                               // 54 copy dialog
+    "Origem:",                                // 55
+    "Destino:",                               // 56
+    "Deseja remover Korvelanta",              // 57 removal program's question
+    "e todos os seus arquivos",               // 58
+    "do seu disco?",                          // 59
+    "Removendo",                              // 60 removal label
+};
+
+const Lines kFiles = {"VEXMOOR.EXE",
+                      "UNINST.EXE",
+                      "LEIAME.TXT",
+                      "KORVELAN.INI",
+                      "DATA\\INSTALL.LST",
+                      "DATA\\SOUND\\FONE.WAV",
+                      "DATA\\BASE\\KORVELAN.DB"};
+const Lines kSystemFiles = {"SYSTEM\\KORVCTL.DLL", "SYSTEM\\SHARED.DLL"};
+
+std::string crlf(const Lines& lines) {
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    return text;
+}
+
+std::string installList() {
+    Lines lines{"++MESSAGES;"};
+    lines.insert(lines.end(), kMessages.begin(), kMessages.end());
+    lines.push_back("++FILES;");
+    lines.insert(lines.end(), kFiles.begin(), kFiles.end());
+    lines.push_back("++SYSFILES;");
+    lines.insert(lines.end(), kSystemFiles.begin(), kSystemFiles.end());
+    lines.push_back("++END;");
+    return crlf(lines);
+}
+
+// Bytes that differ from block to block, so a lost or doubled block shows.
+std::string pattern(std::size_t n, int seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7 + i / 64000 * 13 + static_cast<std::size_t>(seed)) & 0xFF);
+    return s;
+}
+
+// What one run of a program showed.
+struct Outcome {
+    int result = -99;
+    Lines captions;   // every modal window, in order, once each
+    Lines unexpected; // modal windows the script did not foresee
+    std::size_t stepsLeft = 0;
+    int lastGauge = -1; // the copy dialog's gauge when last seen
+};
+
+class SetupPrograms : public ::testing::Test {
+protected:
+    // One scripted answer: when the innermost modal window has this caption,
+    // act on it.
+    struct Step {
+        std::string caption;
+        std::function<bool(HWND)> act; // false: not yet, the dialog works on
+    };
+
+    void SetUp() override {
+        char pattern_[] = "/tmp/korv-setup-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern_), nullptr);
+        root = pattern_;
+        fs::create_directories(root + "/c/WINDOWS/SYSTEM");
+        fs::create_directories(root + "/e");
+        ::setenv("KORV_SYSDIR", "C:\\WINDOWS\\SYSTEM", 1);
+        ::setenv("KORV_CONFIG", (root + "/platform.ini").c_str(), 1);
+        platform::reloadSettings();
+        platform::rtl::setDriveMap({{'C', root + "/c"}, {'E', root + "/e"}});
+        shell = std::make_shared<platform::dde::MenuShell>(
+            platform::dde::MenuShell::Folders{root + "/xdg-data", root + "/xdg-config"});
+        recorder = std::make_shared<platform::dde::ShellRecorder>(shell);
+        previousShell = platform::dde::setShellServer(recorder);
+        platform::owl::clearMessageBoxes();
+
+        // The CD-ROM: the setup program in its root, the list, the licence
+        // and the product.
+        put("e/data/install.lst", installList());
+        put("e/license.txt", "Contrato de licen\xE7"
+                             "a\r\n\r\n" +
+                                 std::string(520, 'x') + "\r\nFim do contrato\r\nsem fim de linha");
+        put("e/VEXMOOR.EXE", pattern(150000, 1)); // three blocks
+        put("e/UNINST.EXE", pattern(3000, 2));
+        put("e/LEIAME.TXT", "Leia-me\r\n");
+        put("e/KORVELAN.INI", "placeholder\r\n");
+        put("e/DATA/INSTALL.LST", installList());
+        put("e/DATA/SOUND/FONE.WAV", pattern(70000, 3));
+        put("e/DATA/BASE/KORVELAN.DB", pattern(1000, 4));
+        put("e/SYSTEM/KORVCTL.DLL", pattern(500, 5));
+        put("e/SYSTEM/SHARED.DLL", pattern(600, 6));
+        put("c/WINDOWS/SYSTEM/SHARED.DLL", "older copy");
+    }
+    void TearDown() override {
+        platform::dde::setShellServer(previousShell);
+        ::unsetenv("KORV_SYSDIR");
+        ::unsetenv("KORV_CONFIG");
+        platform::reloadSettings();
+        platform::rtl::resetDrives();
+        fs::remove_all(root);
+    }
+
+    void put(const std::string& rel, const std::string& bytes) const {
+        fs::create_directories(fs::path(root + "/" + rel).parent_path());
+        std::ofstream(root + "/" + rel, std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& rel) const {
+        std::ifstream in(root + "/" + rel, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Files and folders below a Linux folder of the root, relative to it.
+    std::set<std::string> tree(const std::string& rel) const {
+        std::set<std::string> out;
+        if (fs::exists(root + "/" + rel))
+            for (const auto& e : fs::recursive_directory_iterator(root + "/" + rel))
+                out.insert(fs::relative(e.path(), root + "/" + rel).string());
+        return out;
+    }
+
+    // Runs a program from its DOS path until it ends, answering its dialogs
+    // by the script.
+    Outcome run(setup::Program program, const std::string& dosPath, std::vector<Step> script) {
+        Outcome out;
+        Driver driver(800, 600, 32);
+        driver_ = &driver;
+        std::size_t next = 0;
+        HWND lastSeen = nullptr;
+        int idle = 0;
+        driver.backend().setIdleHandler([&]() -> bool {
+            if (++idle > 100000) {
+                ADD_FAILURE() << "the run does not end";
+                PostQuitMessage(1);
+                return true;
+            }
+            HWND modal = platform::win::currentModal();
+            if (!modal || !IsWindowVisible(modal))
+                return false;
+            const std::string caption = GetWindowTextString(modal);
+            if (modal != lastSeen)
+                out.captions.push_back(caption);
+            lastSeen = modal;
+            auto* handler = GetWindowHandler(modal);
+            if (dynamic_cast<setup::TCopyDialog*>(handler)) {
+                if (auto* gauge = dynamic_cast<TGauge*>(GetWindowHandler(GetDlgItem(modal, 120))))
+                    out.lastGauge = gauge->GetValue();
+            }
+            if (next < script.size() && script[next].caption == caption && script[next].act(modal)) {
+                ++next;
+                return true;
+            }
+            // The copy and removal dialogs work on their own.
+            if (dynamic_cast<setup::TCopyDialog*>(handler) || dynamic_cast<setup::TDeleteDialog*>(handler))
+                return false;
+            out.unexpected.push_back(caption);
+            PostQuitMessage(1);
+            return true;
+        });
+        std::string path = dosPath;
+        char* argv[] = {path.data(), nullptr};
+        out.result = setup::setupEntry(program, 1, argv);
+        out.stepsLeft = script.size() - next;
+        driver_ = nullptr;
+        return out;
+    }
+
+    // Actions of the script.
+    Step press(const std::string& caption, int id) {
+        return {caption, [this, id](HWND dialog) {
+                    click(dialog, id);
+                    return true;
+                }};
+    }
+    Step typeFolder(const std::string& text) {
+        return {kMessages[39], [this, text](HWND dialog) {
+                    HWND field = GetDlgItem(dialog, 101);
+                    SetFocus(field);
+                    SendMessage(field, EM_SETSEL, 0, static_cast<LPARAM>(-1));
+                    driver_->type(text);
+                    click(dialog, IDOK);
+                    return true;
+                }};
+    }
+    void click(HWND dialog, int id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        driver_->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    Driver& driver() { return *driver_; }
+
+    std::string root;
+    std::shared_ptr<platform::dde::MenuShell> shell;
+    std::shared_ptr<platform::dde::ShellRecorder> recorder;
+    std::shared_ptr<platform::dde::ShellServer> previousShell;
+    Driver* driver_ = nullptr;
+};
+
+std::string itemText(HWND dialog, int id) {
+    return GetWindowTextString(GetDlgItem(dialog, id));
+}
+
+TEST_F(SetupPrograms, InstallsAndTheRemovalProgramTakesItAllAway) {
+    // What the licence dialog and the screen behind it show.
+    Lines licence;
+    Lines licenceTexts;
+    int topBlue = -1, middleBlue = -1, whiteInLines = 0, blackInLines = 0;
+    std::string fieldAtStart;
+    int gaugeAtCancel = -1;
+    auto readLicence = [&](HWND d) {
+        HWND list = GetDlgItem(d, 101);
+        const int rows = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < rows; ++i) {
+            std::string row(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
+            SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.data()));
+            row.resize(row.size() - 1);
+            licence.push_back(row);
+        }
+        for (int id : {110, 111, 112, int(IDOK), int(IDCANCEL)})
+            licenceTexts.push_back(itemText(d, id));
+        auto& screen = driver().screen();
+        topBlue = screen.rgbAt(2, 1).b;
+        middleBlue = screen.rgbAt(2, 300).b;
+        for (int y = 15; y < 140; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const auto c = screen.rgbAt(x, y);
+                whiteInLines += c.r == 255 && c.g == 255 && c.b == 255;
+                blackInLines += c.r == 0 && c.g == 0 && c.b == 0;
+            }
+        click(d, IDOK);
+        return true;
+    };
+    const Outcome install =
+        run(setup::Program::Install, "E:\\INSTALL.EXE",
+            {
+                {kMessages[30], readLicence},
+                {kMessages[39],
+                 [&](HWND d) {
+                     fieldAtStart = itemText(d, 101);
+                     // An empty field warns and keeps the dialog.
+                     SendMessage(GetDlgItem(d, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+                     click(d, IDOK);
+                     return true;
+                 }},
+                press(kMessages[15], IDOK),
+                typeFolder("c:\\korv"),
+                // Cancel in the middle of the copying, then go on.
+                {kMessages[54],
+                 [&](HWND d) {
+                     auto* gauge = dynamic_cast<TGauge*>(GetWindowHandler(GetDlgItem(d, 120)));
+                     if (!gauge || gauge->GetValue() == 0 || gauge->GetValue() == 100)
+                         return false;
+                     gaugeAtCancel = gauge->GetValue();
+                     click(d, IDCANCEL);
+                     return true;
+                 }},
+                press(kMessages[36], IDNO),
+                press(kMessages[47], IDOK),
+            });
+    EXPECT_EQ(install.result, 0);
+    EXPECT_TRUE(install.unexpected.empty()) << install.unexpected.front();
+    EXPECT_EQ(install.stepsLeft, 0u);
+    EXPECT_EQ(install.captions, (Lines{kMessages[30], kMessages[39], kMessages[15], kMessages[39],
+                                       kMessages[54], kMessages[36], kMessages[54], kMessages[47]}));
+
+    EXPECT_EQ(licence, (Lines{"Contrato de licen\xE7"
+                              "a",
+                              "Fim do contrato"}));
+    EXPECT_EQ(licenceTexts,
+              (Lines{kMessages[31], kMessages[32], kMessages[33], kMessages[34], kMessages[35]}));
+    EXPECT_EQ(topBlue, 255);
+    EXPECT_EQ(middleBlue, 255 - 300 / 3);
+    EXPECT_GT(whiteInLines, 500) << "the background's lines are not drawn";
+    EXPECT_GT(blackInLines, 500) << "the background's lines have no shadow";
+    EXPECT_EQ(fieldAtStart, "C:\\KORV");
+    const auto& boxes = platform::owl::messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kMessages[46]);
+    EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_GT(gaugeAtCancel, 0);
+    EXPECT_EQ(install.lastGauge, 100);
+
+    // The product, byte for byte, in the folder typed in lower case.
+    for (const std::string& f : kFiles) {
+        if (f == "KORVELAN.INI")
+            continue;
+        std::string rel = f;
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        EXPECT_EQ(get("c/KORV/" + rel), get("e/" + rel)) << f;
+    }
+    EXPECT_EQ(get("c/KORV/KORVELAN.INI"), "CdPath = E:\r\n");
+    EXPECT_EQ(get("c/WINDOWS/SYSTEM/KORVCTL.DLL"), get("e/SYSTEM/KORVCTL.DLL"));
+    EXPECT_EQ(get("c/WINDOWS/SYSTEM/SHARED.DLL"), "older copy"); // never replaced
+
+    // The Program Manager group.
+    EXPECT_EQ(recorder->transcript(),
+              (Lines{
+                  "connect PROGMAN|PROGMAN",
+                  "execute [CreateGroup(Korvelanta)] 10000 ms",
+                  "request Korvelanta 10000 ms",
+                  "execute [AddItem(C:\\KORV\\VEXMOOR.EXE,Hor\xF3scopo)] 10000 ms",
+                  "execute [AddItem(C:\\KORV\\UNINST.EXE,Remover Korvelanta)] 10000 ms",
+                  "execute [AddItem(C:\\KORV\\LEIAME.TXT,Leia-me)] 10000 ms",
+                  "execute [ExitProgman(0)] 1000 ms",
+                  "disconnect",
+              }));
+    const auto group = shell->group("Korvelanta");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->items.size(), 3u);
+    EXPECT_EQ(group->items[0].title, "Hor\xF3scopo");
+    EXPECT_EQ(group->items[0].command, "C:\\KORV\\VEXMOOR.EXE");
+    EXPECT_TRUE(fs::exists(shell->menuFile(group->id)));
+    EXPECT_TRUE(fs::exists(shell->directoryFile(group->id)));
+    for (const auto& item : group->items)
+        EXPECT_TRUE(fs::exists(item.desktopFile)) << item.title;
+
+    // The removal program, started from the installed folder.
+    recorder->clear();
+    Lines question;
+    const Outcome uninst = run(setup::Program::Uninst, "C:\\KORV\\UNINST.EXE",
+                               {{kMessages[13], [&](HWND d) {
+                                     for (int id : {101, 102, 103, int(IDOK), int(IDCANCEL)})
+                                         question.push_back(itemText(d, id));
+                                     click(d, IDOK);
+                                     return true;
+                                 }}});
+    EXPECT_EQ(uninst.result, 0);
+    EXPECT_TRUE(uninst.unexpected.empty()) << uninst.unexpected.front();
+    EXPECT_EQ(uninst.captions, (Lines{kMessages[13], kMessages[13]}));
+    EXPECT_EQ(question, (Lines{kMessages[57], kMessages[58], kMessages[59], kMessages[44], kMessages[45]}));
+    // Nothing of ours is left but the system files.
+    EXPECT_EQ(tree("c"), (std::set<std::string>{"WINDOWS", "WINDOWS/SYSTEM", "WINDOWS/SYSTEM/KORVCTL.DLL",
+                                                "WINDOWS/SYSTEM/SHARED.DLL"}));
+    EXPECT_EQ(recorder->transcript(), (Lines{
+                                          "connect PROGMAN|PROGMAN",
+                                          "execute [ShowGroup(Korvelanta,1)] 10000 ms",
+                                          "execute [DeleteItem(Hor\xF3scopo)] 1000 ms",
+                                          "execute [DeleteItem(Remover Korvelanta)] 1000 ms",
+                                          "execute [DeleteItem(Leia-me)] 1000 ms",
+                                          "request Korvelanta 1000 ms",
+                                          "execute [DeleteGroup(Korvelanta)] 1000 ms",
+                                          "execute [ExitProgman(0)] 1000 ms",
+                                          "disconnect",
+                                      }));
+    EXPECT_TRUE(shell->groups().empty());
+    for (const std::string& f : tree("xdg-data"))
+        EXPECT_FALSE(fs::is_regular_file(root + "/xdg-data/" + f)) << f;
+    EXPECT_FALSE(fs::exists(shell->menuFile(group->id)));
+}
+
+} // namespace
