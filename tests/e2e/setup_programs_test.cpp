@@ -150,7 +150,7 @@ struct Outcome {
 };
 
 class SetupPrograms : public ::testing::Test {
-protected:
+public:
     // One scripted answer: when the innermost modal window has this caption,
     // act on it.
     struct Step {
@@ -446,6 +446,90 @@ TEST_F(SetupPrograms, InstallsAndTheRemovalProgramTakesItAllAway) {
     for (const std::string& f : tree("xdg-data"))
         EXPECT_FALSE(fs::is_regular_file(root + "/xdg-data/" + f)) << f;
     EXPECT_FALSE(fs::exists(shell->menuFile(group->id)));
+}
+
+TEST_F(SetupPrograms, ARefusalEndsTheProgramAndChangesNothing) {
+    // An installation in place, for the removal program's refusal.
+    for (const std::string& f : {"VEXMOOR.EXE", "UNINST.EXE", "DATA/INSTALL.LST"})
+        put("c/KORV/" + f, get("e/" + f));
+    const std::set<std::string> before = tree("c");
+    struct Case {
+        const char* name;
+        setup::Program program;
+        const char* path;
+        std::string caption;
+    } cases[] = {
+        {"licence declined", setup::Program::Install, "E:\\INSTALL.EXE", kMessages[30]},
+        {"removal cancelled", setup::Program::Uninst, "C:\\KORV\\UNINST.EXE", kMessages[13]},
+    };
+    for (const Case& c : cases) {
+        recorder->clear();
+        const Outcome o = run(c.program, c.path, {press(c.caption, IDCANCEL)});
+        EXPECT_EQ(o.result, 0) << c.name;
+        EXPECT_EQ(o.captions, Lines{c.caption}) << c.name << ": no notice follows";
+        EXPECT_TRUE(o.unexpected.empty()) << c.name;
+        EXPECT_EQ(tree("c"), before) << c.name;
+        EXPECT_TRUE(recorder->events().empty()) << c.name;
+    }
+    EXPECT_TRUE(platform::owl::messageBoxes().empty());
+}
+
+TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
+    struct Case {
+        const char* name;
+        std::function<void(SetupPrograms&)> prepare;
+        std::string box;   // the error shown
+        Lines shellStarts; // the first events of the shell's transcript
+    } cases[] = {
+        {"a source that cannot be opened",
+         [](SetupPrograms& t) {
+             // A folder where the list names a file.
+             fs::remove(t.root + "/e/DATA/BASE/KORVELAN.DB");
+             fs::create_directories(t.root + "/e/DATA/BASE/KORVELAN.DB");
+         },
+         "N\xE3o foi poss\xEDvel abrir E:\\DATA\\BASE\\KORVELAN.DB",
+         // The group was never made; its removal is asked for all the same.
+         {"connect PROGMAN|PROGMAN", "execute [ShowGroup(Korvelanta,1)] 10000 ms -> no"}},
+        {"no Program Manager",
+         [](SetupPrograms& t) { t.recorder->setAnswering(false); },
+         "N\xE3o foi poss\xEDvel criar o grupo Korvelanta",
+         {"connect PROGMAN|PROGMAN -> no"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        put("c/APPS/README.TXT", "not ours");
+        c.prepare(*this);
+        const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE",
+                              {press(kMessages[30], IDOK), typeFolder("C:\\APPS\\KORV"),
+                               press(kMessages[14], IDOK), press(kMessages[51], IDOK)});
+        EXPECT_EQ(o.result, 0) << c.name;
+        EXPECT_TRUE(o.unexpected.empty()) << c.name << ": " << (o.unexpected.empty() ? "" : o.unexpected[0]);
+        EXPECT_EQ(o.stepsLeft, 0u) << c.name;
+        // The roll-back's status dialog comes between the error and the notice.
+        ASSERT_GE(o.captions.size(), 2u) << c.name;
+        EXPECT_EQ(o.captions[o.captions.size() - 2], kMessages[13]) << c.name;
+        const auto& boxes = platform::owl::messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].text, c.box) << c.name;
+        EXPECT_EQ(boxes[0].caption, kMessages[14]) << c.name;
+        EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONSTOP)) << c.name;
+        // Every copied file is gone. Of the folders the roll-back takes those
+        // of messages 9 and 10 and the empty parents; DATA\SOUND is only the
+        // removal program's, so it and the folders above it stay. The parent
+        // that holds something else stays, and so do the system files.
+        EXPECT_EQ(tree("c/APPS"),
+                  (std::set<std::string>{"KORV", "KORV/DATA", "KORV/DATA/SOUND", "README.TXT"}))
+            << c.name;
+        EXPECT_EQ(get("c/WINDOWS/SYSTEM/SHARED.DLL"), "older copy") << c.name;
+        const Lines transcript = recorder->transcript();
+        ASSERT_GE(transcript.size(), c.shellStarts.size()) << c.name;
+        EXPECT_EQ(Lines(transcript.begin(), transcript.begin() + static_cast<long>(c.shellStarts.size())),
+                  c.shellStarts)
+            << c.name;
+        EXPECT_TRUE(shell->groups().empty()) << c.name;
+        TearDown();
+    }
+    SetUp();
 }
 
 } // namespace
