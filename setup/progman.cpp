@@ -4,28 +4,44 @@
 
 namespace setup {
 
-// The command texts are fixed; the names are put in as they are, never used
+// The command texts are fixed; the names are put in as arguments, never used
 // as a format.
+std::string shellArgument(std::string_view text) {
+    const bool plain = text.find_first_of(",()[]\"") == std::string_view::npos &&
+                       (text.empty() || (text.front() != ' ' && text.back() != ' '));
+    if (plain) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c != '"') {
+            quoted.push_back(c);
+        }
+    }
+    return quoted + "\"";
+}
+
 std::string createGroupCommand(std::string_view group) {
-    return "[CreateGroup(" + std::string(group) + ")]";
+    return "[CreateGroup(" + shellArgument(group) + ")]";
 }
 
 std::string showGroupCommand(std::string_view group, unsigned show) {
-    return "[ShowGroup(" + std::string(group) + "," + std::to_string(show) + ")]";
+    return "[ShowGroup(" + shellArgument(group) + "," + std::to_string(show) + ")]";
 }
 
 std::string addItemCommand(std::string_view folder, std::string_view program, std::string_view title) {
-    return "[AddItem(" + std::string(folder) + std::string(program) + "," + std::string(title) + ")]";
+    return "[AddItem(" + shellArgument(std::string(folder) + std::string(program)) + "," +
+           shellArgument(title) + ")]";
 }
 
 std::string replaceItemCommand(std::string_view title) {
-    return "[ReplaceItem(" + std::string(title) + ")]";
+    return "[ReplaceItem(" + shellArgument(title) + ")]";
 }
 std::string deleteItemCommand(std::string_view title) {
-    return "[DeleteItem(" + std::string(title) + ")]";
+    return "[DeleteItem(" + shellArgument(title) + ")]";
 }
 std::string deleteGroupCommand(std::string_view group) {
-    return "[DeleteGroup(" + std::string(group) + ")]";
+    return "[DeleteGroup(" + shellArgument(group) + ")]";
 }
 
 bool groupHoldsItem(std::string_view contents, std::string_view title) {

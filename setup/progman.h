@@ -9,6 +9,13 @@
 
 namespace setup {
 
+// An argument of a shell command. One that holds a comma, a bracket, a
+// parenthesis or a quote, or begins or ends with a blank, goes in double
+// quotes, so that a typed folder or a title from the list can neither split
+// its command nor end it and add another. The language cannot write a quote
+// inside quotes: quotes are left out.
+std::string shellArgument(std::string_view text);
+
 std::string createGroupCommand(std::string_view group);
 std::string showGroupCommand(std::string_view group, unsigned show);
 std::string addItemCommand(std::string_view folder, std::string_view program, std::string_view title);

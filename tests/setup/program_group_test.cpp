@@ -79,6 +79,24 @@ TEST_F(ProgramGroupTest, ShellNotAnsweringFailsWithMessage22) {
     EXPECT_EQ(recorder->transcript(), Lines{"connect PROGMAN|PROGMAN -> no"});
 }
 
+TEST_F(ProgramGroupTest, ATypedFolderCannotSplitOrAddShellCommands) {
+    ASSERT_EQ(shell->execute("[CreateGroup(Outra)][AddItem(C:\\OUTRA.EXE,Outra)]", 1000),
+              platform::dde::ExecuteResult::Done);
+    state.destinationFolder = "C:\\KORV,2)][DELETEGROUP(OUTRA)]\\";
+    SecondWait wait;
+    ASSERT_TRUE(makeProgramGroup(state, view, wait));
+    EXPECT_EQ(itemTitles("Outra"), Lines{"Outra"});
+    const auto group = shell->group("Korvelanta");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->items.size(), 3u);
+    EXPECT_EQ(group->items[0].command, "C:\\KORV,2)][DELETEGROUP(OUTRA)]\\VEXMOOR.EXE");
+    EXPECT_EQ(group->items[0].title, "Hor\xF3scopo");
+
+    EXPECT_EQ(shellArgument("Hor\xF3scopo"), "Hor\xF3scopo"); // ordinary texts as they are
+    EXPECT_EQ(shellArgument("A \"B\""), "\"A B\"");
+    EXPECT_EQ(shellArgument(" A"), "\" A\"");
+}
+
 class NullRemovalView final : public RemovalView {
 public:
     void showStatus(const std::string& t) override { statuses.push_back(t); }
