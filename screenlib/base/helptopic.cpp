@@ -1,6 +1,7 @@
 #include "screenlib/base/helptopic.h"
 
 #include "screenlib/base/owned_read.h"
+#include "screenlib/base/topiclayout.h"
 
 #include <algorithm>
 
@@ -15,7 +16,10 @@ void writeText(opstream& os, const std::string& s) {
 }
 } // namespace
 
+HelpTopic::HelpTopic() : layout_(std::make_unique<TopicLayoutState>()) {}
+
 HelpTopic::~HelpTopic() {
+    delButTopic();
     delParagraphs();
 }
 
@@ -120,6 +124,7 @@ int HelpTopic::addImage(std::unique_ptr<PackedDib> dib) {
 }
 
 void HelpTopic::Read(ipstream& is, std::uint32_t) {
+    delButTopic();
     delParagraphs();
     firstText = readText(is);
     secondText = readText(is);

@@ -12,13 +12,16 @@
 #include <memory>
 #include <string>
 
+class TMyHideButton;
+struct TopicLayoutState;
+
 class HelpTopic : public TStreamableBase {
 public:
     static constexpr const char* kClassName = "HelpTopic";
     static constexpr const char* kMasterKey = "AAAAAA";
     static TStreamableBase* build() { return new HelpTopic; }
 
-    HelpTopic() = default;
+    HelpTopic();
     ~HelpTopic() override;
     HelpTopic(const HelpTopic&) = delete;
     HelpTopic& operator=(const HelpTopic&) = delete;
@@ -34,6 +37,7 @@ public:
     tabStops* tabs() const { return tabs_.get(); }
     TMyStringList* lines() const { return lines_.get(); }
     Paragraph* header() const { return header_.get(); }
+    TMyString* headerLine() const { return headerLine_.get(); }
     Paragraph* firstPar() const { return firstPar_; }
     int paragraphCount() const;
 
@@ -63,6 +67,23 @@ public:
     int addImage(const char* fileName);
     int addImage(std::unique_ptr<PackedDib> dib);
 
+    // Layout (topiclayout.cpp). Lays the paragraphs out into lines for a
+    // left edge, a width and a device context (screen or printer) and makes a
+    // hot-spot button for every link; the lines (owned, valid until the next
+    // layout) have the picture list, and the caller gives them the other tables.
+    TMyStringList* formatText(int left, int width, HDC dc);
+    // The next line of a paragraph from the layout's position on, in a buffer
+    // valid until the next call.
+    const char* wrapText(const char* text, int left, int width, HDC dc);
+    // Marks the style codes that open the text (before its first character).
+    void testCommand(const char* text);
+    // Deletes the hot-spot buttons; no slots are left.
+    void delButTopic();
+    // The hot-spot buttons, one slot per cross-reference (a slot may be
+    // empty); owned by the topic even while they are another window's children.
+    TMyHideButton* const* buttons() const;
+    std::uint16_t numbButtons() const;
+
     const char* streamableName() const override { return kClassName; }
     void Read(ipstream& is, std::uint32_t version) override;
     void Write(opstream& os) const override;
@@ -81,6 +102,5 @@ private:
     std::unique_ptr<Paragraph> header_;
     std::unique_ptr<TMyString> headerLine_;
     bool master_ = false;
-    // The layout's working state (running style, hot spots, buttons) comes
-    // with the layout.
+    std::unique_ptr<TopicLayoutState> layout_; // the layout's working state
 };

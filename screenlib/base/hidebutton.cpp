@@ -1,0 +1,66 @@
+#include "screenlib/base/hidebutton.h"
+
+#include "platform/win/styles.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+namespace {
+// The posted name is read when the command is handled, which may be after the
+// button is gone (a jump lays the topic out again and deletes its buttons),
+// so what is posted is a copy that lives as long as the program.
+const char* lastingCopy(const char* s) {
+    static std::unordered_set<std::string> names;
+    return names.insert(s).first->c_str();
+}
+
+bool isSystemCursor(std::uint16_t id) {
+    return (id >= 32512 && id <= 32516) || (id >= 32641 && id <= 32645);
+}
+} // namespace
+
+TMyHideButton::TMyHideButton(TWindow* parent, int id, int x, int y, int w, int h, std::uint16_t cursor,
+                             TWindow* tgt, TModule* module)
+    : TWindow(parent, nullptr, module), cursorId(cursor), target(tgt) {
+    Attr.Id = id;
+    Attr.X = x;
+    Attr.Y = y;
+    Attr.W = w;
+    Attr.H = h;
+    // Erased without painting: the text under the button stays visible.
+    SetBkgndColor(kBkgndTransparent);
+}
+
+TMyHideButton::~TMyHideButton() {
+    if (ownerSlot_ && *ownerSlot_ == this)
+        *ownerSlot_ = nullptr;
+    delete[] param;
+}
+
+void TMyHideButton::setParam(const char* text) {
+    delete[] param;
+    param = nullptr;
+    if (!text || !*text)
+        return;
+    const std::size_t n = std::strlen(text);
+    param = new char[n + 1];
+    std::memcpy(param, text, n + 1);
+}
+
+void TMyHideButton::SetupWindow() {
+    TWindow::SetupWindow();
+    if (cursorId != 0)
+        SetCursor(isSystemCursor(cursorId) ? nullptr : GetModule(), TResId(cursorId));
+}
+
+void TMyHideButton::EvLButtonDown(uint modKeys, TPoint& point) {
+    TWindow::EvLButtonDown(modKeys, point);
+    TWindow* to = target;
+    if (!to && Parent)
+        to = Parent->Parent;
+    if (!to || !to->HWindow)
+        return;
+    const LPARAM name = param ? reinterpret_cast<LPARAM>(lastingCopy(param)) : 0;
+    ::PostMessage(to->HWindow, WM_COMMAND, static_cast<WPARAM>(Attr.Id), name);
+}
