@@ -450,7 +450,7 @@ TEST_F(SetupPrograms, InstallsAndTheRemovalProgramTakesItAllAway) {
 
 TEST_F(SetupPrograms, ARefusalEndsTheProgramAndChangesNothing) {
     // An installation in place, for the removal program's refusal.
-    for (const std::string& f : {"VEXMOOR.EXE", "UNINST.EXE", "DATA/INSTALL.LST"})
+    for (const std::string f : {"VEXMOOR.EXE", "UNINST.EXE", "DATA/INSTALL.LST"})
         put("c/KORV/" + f, get("e/" + f));
     const std::set<std::string> before = tree("c");
     struct Case {
