@@ -40,7 +40,7 @@ bool transitAspectHolds(std::int16_t separation, int aspect, int transitPlanet);
 // The aspects the prediction page looks for, in the order it tries them.
 inline constexpr std::array<std::int16_t, 5> TransitAspects = {0, 2, 3, 4, 6};
 inline constexpr int TransitPlanetCount = 9; // Sun..Neptune
-inline constexpr int TransitMoon = 1;        // too fast for a daily span: skipped
+inline constexpr int TransitMoon = 1;        // not searched
 
 struct AspectHit {
     std::int16_t aspect; // index into AspectAngle
