@@ -29,11 +29,19 @@ std::int16_t wholeDegrees(const SignPosition& p) {
 }
 
 std::int16_t aspectSeparation(const SignPosition& a, const SignPosition& b) {
-    // Positions outside their ranges still give 0..180.
-    int arc = std::abs(arcMinutes(a) - arcMinutes(b)) % kMinutesPerCircle;
-    if (arc > kMinutesPerCircle / 2)
-        arc = kMinutesPerCircle - arc;
-    return static_cast<std::int16_t>(arc / 60);
+    // Positions outside their ranges are first brought onto the circle, so
+    // the result stays 0..180.
+    const int ma = ((arcMinutes(a) % kMinutesPerCircle) + kMinutesPerCircle) % kMinutesPerCircle;
+    const int mb = ((arcMinutes(b) % kMinutesPerCircle) + kMinutesPerCircle) % kMinutesPerCircle;
+    const int da = ma / 60, db = mb / 60;
+    int d = 0;
+    if (da > db)
+        d = da - db - (ma % 60 < mb % 60 ? 1 : 0);
+    else if (db > da)
+        d = db - da - (mb % 60 < ma % 60 ? 1 : 0);
+    if (d > 180)
+        d = 360 - d;
+    return static_cast<std::int16_t>(d);
 }
 
 bool aspectHolds(std::int16_t separation, int aspect) {

@@ -21,11 +21,13 @@ struct SignPosition {
 // (sign - 1) x 30 + degree.
 std::int16_t wholeDegrees(const SignPosition& p);
 
-// The separation of two positions in whole degrees, 0..180: the shorter arc
-// between them to the minute, rounded down. Two positions in the same degree
-// are 0 apart whatever their minutes. The arc is folded before it is rounded,
-// so a pair on either side of 0 Aries is as far apart as the same pair
-// anywhere else on the circle.
+// The separation of two positions in whole degrees, 0..180: the difference of
+// the whole degrees, one less when the larger position has fewer minutes,
+// then folded above 180. Two positions in the same degree are 0 apart
+// whatever their minutes. The borrow comes before the fold, so a pair whose
+// shorter arc crosses 0 Aries comes out one degree larger than its arc
+// rounded down (359 00 and 8 48 are 10 apart); the stored interpretations
+// were chosen by this rule.
 std::int16_t aspectSeparation(const SignPosition& a, const SignPosition& b);
 
 // Personal and compatibility pages: aspect k (0..8) holds when the separation

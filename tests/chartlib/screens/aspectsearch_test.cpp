@@ -56,8 +56,8 @@ TEST(AspectSearch, SeparationAndStrictTestOnPairs) {
         {at(20, 0), at(200, 0), 180, 6},
         {at(0, 0), at(187, 0), 173, 6}, // folded into the opposition's window
         {at(0, 0), at(188, 0), 172, -1},
-        {at(0, 0), at(180, 30), 179, 6},  // the shorter arc is 179 30
-        {at(350, 10), at(80, 20), 90, 3}, // arc across 0 Aries: 90 10
+        {at(0, 0), at(180, 30), 180, 6},  // no borrow: 180, although the shorter arc is 179 30
+        {at(350, 10), at(80, 20), 91, 3}, // 269 folded: 91, although the arc is 90 10
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << wholeDegrees(c.a) << "'" << c.a.minute << " / "
@@ -68,14 +68,14 @@ TEST(AspectSearch, SeparationAndStrictTestOnPairs) {
     }
 }
 
-// Rounding down after the fold: an arc of 9 48 across 0 Aries is a
-// conjunction like the same arc anywhere else (borrowing before the fold
-// would make it 10 degrees and miss it).
-TEST(AspectSearch, ArcAcrossZeroAriesRoundsDownLikeAnyOther) {
-    EXPECT_EQ(aspectSeparation(at(359, 0), at(8, 48)), 9);
+// The borrow comes before the fold: an arc of 9 48 across 0 Aries counts as
+// 10 degrees (no conjunction), the same arc elsewhere as 9.
+TEST(AspectSearch, BorrowComesBeforeTheFoldAcrossZeroAries) {
+    EXPECT_EQ(aspectSeparation(at(359, 0), at(8, 48)), 10);
+    EXPECT_EQ(aspectSeparation(at(8, 48), at(359, 0)), 10);
     EXPECT_EQ(aspectSeparation(at(100, 0), at(109, 48)), 9);
-    EXPECT_EQ(aspectSeparation(at(330, 30), at(0, 0)), 29); // 29 30: semi-sextile
-    EXPECT_EQ(aspectSeparation(at(10, 0), at(260, 30)), 109);
+    EXPECT_EQ(aspectSeparation(at(330, 30), at(0, 0)), 30);
+    EXPECT_EQ(aspectSeparation(at(10, 0), at(260, 30)), 110);
 }
 
 TEST(AspectSearch, OutOfRangeInputStaysInRange) {
@@ -132,7 +132,8 @@ const std::array<SignPosition, PlanetCount> kPlanets = {at(303, 53), at(75, 9), 
 
 TEST(AspectSearch, PlanetsOfOneChartInLoopOrder) {
     const std::vector<AspectHit> expected = {
-        {4, 0, 7}, // 241 04 folded: 118 56, trine
+        {8, 0, 1}, // 228 folded: 132 (the arc is 131 16)
+        {4, 0, 7}, // 241 folded: 119 (the arc is 118 56), trine
         {5, 1, 2}, // 151 08, quincunx
         {6, 1, 8}, // 177 15
         {2, 1, 9}, // 58 12
