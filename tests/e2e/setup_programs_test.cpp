@@ -146,7 +146,8 @@ struct Outcome {
     Lines captions;   // every modal window, in order, once each
     Lines unexpected; // modal windows the script did not foresee
     std::size_t stepsLeft = 0;
-    int lastGauge = -1; // the copy dialog's gauge when last seen
+    int lastGauge = -1;       // the copy dialog's gauge when last seen
+    std::string removalLabel; // the removal dialog's label: "id text"
 };
 
 class SetupPrograms : public ::testing::Test {
@@ -250,6 +251,10 @@ public:
                 ++next;
                 return true;
             }
+            if (dynamic_cast<setup::TDeleteDialog*>(handler))
+                for (int id : {104, 127})
+                    if (HWND label = GetDlgItem(modal, id))
+                        out.removalLabel = std::to_string(id) + " " + GetWindowTextString(label);
             // The copy and removal dialogs work on their own.
             if (dynamic_cast<setup::TCopyDialog*>(handler) || dynamic_cast<setup::TDeleteDialog*>(handler))
                 return false;
@@ -428,6 +433,7 @@ TEST_F(SetupPrograms, InstallsAndTheRemovalProgramTakesItAllAway) {
     EXPECT_TRUE(uninst.unexpected.empty()) << uninst.unexpected.front();
     EXPECT_EQ(uninst.captions, (Lines{kMessages[13], kMessages[13]}));
     EXPECT_EQ(question, (Lines{kMessages[57], kMessages[58], kMessages[59], kMessages[44], kMessages[45]}));
+    EXPECT_EQ(uninst.removalLabel, "104 " + kMessages[60]);
     // Nothing of ours is left but the system files.
     EXPECT_EQ(tree("c"), (std::set<std::string>{"WINDOWS", "WINDOWS/SYSTEM", "WINDOWS/SYSTEM/KORVCTL.DLL",
                                                 "WINDOWS/SYSTEM/SHARED.DLL"}));
@@ -508,6 +514,7 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
         // The roll-back's status dialog comes between the error and the notice.
         ASSERT_GE(o.captions.size(), 2u) << c.name;
         EXPECT_EQ(o.captions[o.captions.size() - 2], kMessages[13]) << c.name;
+        EXPECT_EQ(o.removalLabel, "127 " + kMessages[60]) << c.name;
         const auto& boxes = platform::owl::messageBoxes();
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0].text, c.box) << c.name;
