@@ -209,6 +209,29 @@ TEST_F(Layout, EveryLineRestoresTheRunningStyle) {
                                             code(12, 30) + code(14, 0xFF) + "own");
 }
 
+TEST_F(Layout, DrawnLinesKeepToTheWidthsTheLayoutMeasured) {
+    topic({"Uma {b}casa{/b} de {size 36}palavras{size 24} longas e {i}curtas{/i} para medir",
+           "{font 1}Outra fonte {size 18}menor{b} e forte"});
+    device();
+    page_.fill(0xFFFFFF);
+    TMyStringList& lines = layout(30, 180);
+    ASSERT_GT(lines.count(), 3);
+    lines.setFontTable(topic_->fontTable());
+    lines.setColorTable(topic_->colorTable());
+    lines.setTabs(topic_->tabs());
+    TPoint p(30, 0);
+    for (int i = 0; i < lines.count(); ++i) {
+        TMyString* l = lines.getString(i);
+        const int top = p.y;
+        l->draw(dc_, p);
+        EXPECT_EQ(p.y, top + l->height) << i; // the layout's height holds the line's fonts
+        // No ink right of the measured width (a pixel of slack for antialiasing).
+        for (int y = top; y < p.y; ++y)
+            for (int x = 30 + l->width + 2; x < 800; ++x)
+                ASSERT_EQ(page_.colorRefAt(x, y), RGB(255, 255, 255)) << i << " at " << x << "," << y;
+    }
+}
+
 TEST_F(Layout, LinesWithoutTextTakeTheHeightOfABlank) {
     // A cell of size / 2 device units: 12 at size 24.
     HFONT f = CreateFont(12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
