@@ -3,13 +3,11 @@
 #include "screenlib/base/topiclayout.h"
 
 #include "platform/rtl/muldiv.h"
-#include "platform/win/message.h"
 #include "screenlib/base/helptopic.h"
 #include "screenlib/base/hidebutton.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
