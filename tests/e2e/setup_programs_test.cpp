@@ -287,6 +287,18 @@ public:
                     return true;
                 }};
     }
+    // Cancel in the copy dialog once its gauge is between 0 and 100.
+    Step cancelWhileCopying(int* gaugeSeen = nullptr) {
+        return {kMessages[54], [this, gaugeSeen](HWND dialog) {
+                    auto* gauge = dynamic_cast<TGauge*>(GetWindowHandler(GetDlgItem(dialog, 120)));
+                    if (!gauge || gauge->GetValue() == 0 || gauge->GetValue() == 100)
+                        return false;
+                    if (gaugeSeen)
+                        *gaugeSeen = gauge->GetValue();
+                    click(dialog, IDCANCEL);
+                    return true;
+                }};
+    }
     void click(HWND dialog, int id) {
         RECT r;
         GetWindowRect(GetDlgItem(dialog, id), &r);
@@ -350,15 +362,7 @@ TEST_F(SetupPrograms, InstallsAndTheRemovalProgramTakesItAllAway) {
                 press(kMessages[15], IDOK),
                 typeFolder("c:\\korv"),
                 // Cancel in the middle of the copying, then go on.
-                {kMessages[54],
-                 [&](HWND d) {
-                     auto* gauge = dynamic_cast<TGauge*>(GetWindowHandler(GetDlgItem(d, 120)));
-                     if (!gauge || gauge->GetValue() == 0 || gauge->GetValue() == 100)
-                         return false;
-                     gaugeAtCancel = gauge->GetValue();
-                     click(d, IDCANCEL);
-                     return true;
-                 }},
+                cancelWhileCopying(&gaugeAtCancel),
                 press(kMessages[36], IDNO),
                 press(kMessages[47], IDOK),
             });
@@ -484,8 +488,9 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
     struct Case {
         const char* name;
         std::function<void(SetupPrograms&)> prepare;
-        std::string box;   // the error shown
-        Lines shellStarts; // the first events of the shell's transcript
+        std::string box;            // the error shown; "" for a cancel in the middle of the copying
+        Lines shellStarts;          // the first events of the shell's transcript
+        std::set<std::string> left; // below C:\APPS afterwards
     } cases[] = {
         {"a source that cannot be opened",
          [](SetupPrograms& t) {
@@ -495,19 +500,35 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
          },
          "N\xE3o foi poss\xEDvel abrir E:\\DATA\\BASE\\KORVELAN.DB",
          // The group was never made; its removal is asked for all the same.
-         {"connect PROGMAN|PROGMAN", "execute [ShowGroup(Korvelanta,1)] 10000 ms -> no"}},
+         {"connect PROGMAN|PROGMAN", "execute [ShowGroup(Korvelanta,1)] 10000 ms -> no"},
+         // The roll-back takes the folders of messages 9 and 10 and the empty
+         // parents; DATA\SOUND is only the removal program's, so it and the
+         // folders above it stay.
+         {"KORV", "KORV/DATA", "KORV/DATA/SOUND", "README.TXT"}},
         {"no Program Manager",
          [](SetupPrograms& t) { t.recorder->setAnswering(false); },
          "N\xE3o foi poss\xEDvel criar o grupo Korvelanta",
-         {"connect PROGMAN|PROGMAN -> no"}},
+         {"connect PROGMAN|PROGMAN -> no"},
+         {"KORV", "KORV/DATA", "KORV/DATA/SOUND", "README.TXT"}},
+        // Cancelled while the first file is copied: nothing of ours is left.
+        {"cancel confirmed", [](SetupPrograms&) {}, "", {"connect PROGMAN|PROGMAN"}, {"README.TXT"}},
     };
     for (const Case& c : cases) {
-        SetUp();
+        if (&c != cases) { // a fresh disk, shell and CD-ROM for each case
+            TearDown();
+            SetUp();
+        }
         put("c/APPS/README.TXT", "not ours");
         c.prepare(*this);
-        const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE",
-                              {press(kMessages[30], IDOK), typeFolder("C:\\APPS\\KORV"),
-                               press(kMessages[14], IDOK), press(kMessages[51], IDOK)});
+        std::vector<Step> script{press(kMessages[30], IDOK), typeFolder("C:\\APPS\\KORV")};
+        if (c.box.empty()) {
+            script.push_back(cancelWhileCopying());
+            script.push_back(press(kMessages[36], IDYES));
+        } else {
+            script.push_back(press(kMessages[14], IDOK));
+        }
+        script.push_back(press(kMessages[51], IDOK));
+        const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE", script);
         EXPECT_EQ(o.result, 0) << c.name;
         EXPECT_TRUE(o.unexpected.empty()) << c.name << ": " << (o.unexpected.empty() ? "" : o.unexpected[0]);
         EXPECT_EQ(o.stepsLeft, 0u) << c.name;
@@ -516,17 +537,15 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
         EXPECT_EQ(o.captions[o.captions.size() - 2], kMessages[13]) << c.name;
         EXPECT_EQ(o.removalLabel, "127 " + kMessages[60]) << c.name;
         const auto& boxes = platform::owl::messageBoxes();
-        ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_EQ(boxes[0].text, c.box) << c.name;
-        EXPECT_EQ(boxes[0].caption, kMessages[14]) << c.name;
-        EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONSTOP)) << c.name;
-        // Every copied file is gone. Of the folders the roll-back takes those
-        // of messages 9 and 10 and the empty parents; DATA\SOUND is only the
-        // removal program's, so it and the folders above it stay. The parent
-        // that holds something else stays, and so do the system files.
-        EXPECT_EQ(tree("c/APPS"),
-                  (std::set<std::string>{"KORV", "KORV/DATA", "KORV/DATA/SOUND", "README.TXT"}))
-            << c.name;
+        ASSERT_EQ(boxes.size(), c.box.empty() ? 0u : 1u) << c.name;
+        if (!c.box.empty()) {
+            EXPECT_EQ(boxes[0].text, c.box) << c.name;
+            EXPECT_EQ(boxes[0].caption, kMessages[14]) << c.name;
+            EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONSTOP)) << c.name;
+        }
+        // Every copied file is gone; the parent that holds something else
+        // stays, and so do the system files.
+        EXPECT_EQ(tree("c/APPS"), c.left) << c.name;
         EXPECT_EQ(get("c/WINDOWS/SYSTEM/SHARED.DLL"), "older copy") << c.name;
         const Lines transcript = recorder->transcript();
         ASSERT_GE(transcript.size(), c.shellStarts.size()) << c.name;
@@ -534,9 +553,7 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
                   c.shellStarts)
             << c.name;
         EXPECT_TRUE(shell->groups().empty()) << c.name;
-        TearDown();
     }
-    SetUp();
 }
 
 } // namespace
