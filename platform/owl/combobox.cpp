@@ -3,12 +3,13 @@
 #include "platform/owl/dc.h"
 #include "platform/owl/edit.h"
 #include "platform/owl/listbox.h"
+#include "platform/owl/listrows.h"
 #include "platform/owl/look.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace look = platform::owl::look;
+namespace rows = platform::owl::rows;
 
 namespace {
 constexpr int kEditId = 1001;
@@ -171,19 +172,13 @@ void TComboBox::ClearList() {
     SendMessage(CB_RESETCONTENT);
 }
 int TComboBox::GetStringLen(int index) const {
-    if (index < 0 || index >= GetCount())
-        return static_cast<int>(CB_ERR);
-    return static_cast<int>(rows_[static_cast<size_t>(index)].size());
+    return rows::length(rows_, index);
 }
 int TComboBox::GetString(char* str, int index) const {
-    const int n = GetStringLen(index);
-    if (n < 0 || !str)
-        return static_cast<int>(CB_ERR);
-    std::memcpy(str, rows_[static_cast<size_t>(index)].c_str(), static_cast<size_t>(n) + 1);
-    return n;
+    return rows::copy(rows_, index, str);
 }
 int TComboBox::FindString(const char* find, int indexStart) const {
-    return TListBox::Find(rows_, find, indexStart, false);
+    return rows::find(rows_, find, indexStart, false);
 }
 int TComboBox::SetSelIndex(int index) {
     return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index)));
@@ -346,35 +341,17 @@ TResult TComboBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
         return GetTextLen();
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
-        const char* s = reinterpret_cast<const char*>(lParam);
-        std::string row = s ? s : "";
-        int at = n;
-        if (msg == CB_INSERTSTRING) {
-            if (index > n)
-                return CB_ERR;
-            at = index < 0 ? n : index;
-        } else if (GetStyle() & CBS_SORT) {
-            at = static_cast<int>(std::upper_bound(rows_.begin(), rows_.end(), row,
-                                                   [](const std::string& a, const std::string& b) {
-                                                       return look::compareNoCase(a, b) < 0;
-                                                   }) -
-                                  rows_.begin());
-        }
-        rows_.insert(rows_.begin() + at, std::move(row));
-        if (sel_ >= at)
-            ++sel_;
+        const int at = rows::insert(rows_, sel_, reinterpret_cast<const char*>(lParam),
+                                    msg == CB_INSERTSTRING, index, (GetStyle() & CBS_SORT) != 0);
+        if (at < 0)
+            return CB_ERR;
         if (dropped_ && list_)
             list_->Sync();
         return at;
     }
     case CB_DELETESTRING:
-        if (index < 0 || index >= n)
+        if (!rows::remove(rows_, sel_, index))
             return CB_ERR;
-        rows_.erase(rows_.begin() + index);
-        if (sel_ == index)
-            sel_ = -1;
-        else if (sel_ > index)
-            --sel_;
         if (dropped_ && list_)
             list_->Sync();
         return GetCount();
@@ -401,7 +378,7 @@ TResult TComboBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
             list_->Sync();
         return sel_;
     case CB_SELECTSTRING: {
-        const int i = TListBox::Find(rows_, reinterpret_cast<const char*>(lParam), index, false);
+        const int i = rows::find(rows_, reinterpret_cast<const char*>(lParam), index, false);
         if (i >= 0)
             ::SendMessage(HWindow, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
         return i;
@@ -412,7 +389,7 @@ TResult TComboBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
         return GetStringLen(index);
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
-        return TListBox::Find(rows_, reinterpret_cast<const char*>(lParam), index, msg == CB_FINDSTRINGEXACT);
+        return rows::find(rows_, reinterpret_cast<const char*>(lParam), index, msg == CB_FINDSTRINGEXACT);
     case CB_SHOWDROPDOWN:
         ShowList(wParam != 0);
         return TRUE;

@@ -1,12 +1,14 @@
 #include "platform/owl/listbox.h"
 
 #include "platform/owl/dc.h"
+#include "platform/owl/listrows.h"
 #include "platform/owl/look.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace look = platform::owl::look;
+namespace rows = platform::owl::rows;
 
 TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
     : TControl(parent, id, nullptr, x, y, w, h, module) {
@@ -14,22 +16,6 @@ TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule*
 }
 
 TListBox::TListBox(TWindow* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module) {}
-
-int TListBox::Find(const std::vector<std::string>& rows, const char* text, int start, bool exact) {
-    const int n = static_cast<int>(rows.size());
-    if (n == 0)
-        return static_cast<int>(LB_ERR);
-    const std::string_view t = text ? text : "";
-    if (start < -1 || start >= n)
-        start = -1;
-    for (int k = 1; k <= n; ++k) {
-        const int i = (start + k) % n;
-        const std::string& r = rows[static_cast<size_t>(i)];
-        if (exact ? look::compareNoCase(r, t) == 0 : look::startsWithNoCase(r, t))
-            return i;
-    }
-    return static_cast<int>(LB_ERR);
-}
 
 int TListBox::AddString(const char* str) {
     return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(str)));
@@ -48,22 +34,16 @@ int TListBox::GetCount() const {
     return static_cast<int>(rows_.size());
 }
 int TListBox::FindString(const char* find, int indexStart) const {
-    return Find(rows_, find, indexStart, false);
+    return rows::find(rows_, find, indexStart, false);
 }
 int TListBox::FindStringExact(const char* find, int indexStart) const {
-    return Find(rows_, find, indexStart, true);
+    return rows::find(rows_, find, indexStart, true);
 }
 int TListBox::GetStringLen(int index) const {
-    if (index < 0 || index >= GetCount())
-        return static_cast<int>(LB_ERR);
-    return static_cast<int>(rows_[static_cast<size_t>(index)].size());
+    return rows::length(rows_, index);
 }
 int TListBox::GetString(char* str, int index) const {
-    const int n = GetStringLen(index);
-    if (n < 0 || !str)
-        return static_cast<int>(LB_ERR);
-    std::memcpy(str, rows_[static_cast<size_t>(index)].c_str(), static_cast<size_t>(n) + 1);
-    return n;
+    return rows::copy(rows_, index, str);
 }
 int TListBox::GetSelIndex() const {
     return sel_;
@@ -152,34 +132,16 @@ TResult TListBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
-        const char* s = reinterpret_cast<const char*>(lParam);
-        std::string row = s ? s : "";
-        int at = n;
-        if (msg == LB_INSERTSTRING) {
-            if (index > n)
-                return LB_ERR;
-            at = index < 0 ? n : index;
-        } else if (GetStyle() & LBS_SORT) {
-            at = static_cast<int>(std::upper_bound(rows_.begin(), rows_.end(), row,
-                                                   [](const std::string& a, const std::string& b) {
-                                                       return look::compareNoCase(a, b) < 0;
-                                                   }) -
-                                  rows_.begin());
-        }
-        rows_.insert(rows_.begin() + at, std::move(row));
-        if (sel_ >= at)
-            ++sel_;
+        const int at = rows::insert(rows_, sel_, reinterpret_cast<const char*>(lParam),
+                                    msg == LB_INSERTSTRING, index, (GetStyle() & LBS_SORT) != 0);
+        if (at < 0)
+            return LB_ERR;
         Invalidate(true);
         return at;
     }
     case LB_DELETESTRING:
-        if (index < 0 || index >= n)
+        if (!rows::remove(rows_, sel_, index))
             return LB_ERR;
-        rows_.erase(rows_.begin() + index);
-        if (sel_ == index)
-            sel_ = -1;
-        else if (sel_ > index)
-            --sel_;
         top_ = std::clamp(top_, 0, std::max(0, GetCount() - 1));
         Invalidate(true);
         return GetCount();
@@ -209,9 +171,9 @@ TResult TListBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
         return n;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-        return Find(rows_, reinterpret_cast<const char*>(lParam), index, msg == LB_FINDSTRINGEXACT);
+        return rows::find(rows_, reinterpret_cast<const char*>(lParam), index, msg == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
-        const int i = Find(rows_, reinterpret_cast<const char*>(lParam), index, false);
+        const int i = rows::find(rows_, reinterpret_cast<const char*>(lParam), index, false);
         if (i >= 0)
             ::SendMessage(HWindow, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
         return i;
@@ -305,7 +267,7 @@ TResult TListBox::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
         const char s[2] = {static_cast<char>(wParam), 0};
         if (static_cast<unsigned char>(s[0]) < 0x20)
             return 0;
-        const int i = Find(rows_, s, sel_, false);
+        const int i = rows::find(rows_, s, sel_, false);
         if (i >= 0 && i != sel_) {
             sel_ = i;
             EnsureVisible(sel_);

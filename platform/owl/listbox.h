@@ -40,9 +40,6 @@ public:
 
     const char* GetClassName() const override { return "LISTBOX"; }
 
-    // Row search shared with the combo box.
-    static int Find(const std::vector<std::string>& rows, const char* text, int start, bool exact);
-
 protected:
     TResult WindowProc(uint msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
