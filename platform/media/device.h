@@ -35,8 +35,10 @@ class MciDevice {
 public:
     virtual ~MciDevice() = default;
     // A command other than MCI_OPEN and MCI_CLOSE. flags and the block are the
-    // caller's; a block is null where the caller gave none.
-    virtual MCIERROR command(UINT msg, DWORD flags, DWORD_PTR param) = 0;
+    // caller's; a block is null where the caller gave none (never with
+    // MCI_NOTIFY). A command that completes at once (any but a play) and
+    // succeeds posts its notice here.
+    MCIERROR command(UINT msg, DWORD flags, DWORD_PTR param);
     // Stops everything before the device is destroyed; posts no notice.
     virtual void close() = 0;
     // The user ended the play (a full-screen video): stop, and post the
@@ -45,6 +47,10 @@ public:
 
     MCIDEVICEID id() const { return id_; }
     void setId(MCIDEVICEID id) { id_ = id; }
+
+protected:
+    // The device's own answer to a command.
+    virtual MCIERROR run(UINT msg, DWORD flags, DWORD_PTR param) = 0;
 
 private:
     MCIDEVICEID id_ = 0;

@@ -55,6 +55,13 @@ void postNotice(DWORD_PTR callback, WPARAM code, MCIDEVICEID id) {
     PostMessage(reinterpret_cast<HWND>(callback), MM_MCINOTIFY, code, static_cast<LPARAM>(id));
 }
 
+MCIERROR MciDevice::command(UINT msg, DWORD flags, DWORD_PTR param) {
+    const MCIERROR err = run(msg, flags, param);
+    if (!err && msg != MCI_PLAY && (flags & MCI_NOTIFY))
+        postNotice(reinterpret_cast<MCI_GENERIC_PARMS*>(param)->dwCallback, MCI_NOTIFY_SUCCESSFUL, id());
+    return err;
+}
+
 namespace {
 
 enum class DeviceKind { None, Wave, Video };

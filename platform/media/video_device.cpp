@@ -16,14 +16,13 @@
 #include "platform/media/audio.h"
 #include "platform/media/device.h"
 #include "platform/media/display.h"
+#include "platform/media/transport.h"
 #include "platform/media/video_clip.h"
 #include "platform/rtl/clock.h"
 
 namespace platform::media {
 
 namespace {
-
-enum class Mode { Stopped, Playing, Paused };
 
 class VideoDevice final : public MciDevice {
 public:
@@ -66,15 +65,8 @@ public:
         return true;
     }
 
-    MCIERROR command(UINT msg, DWORD flags, DWORD_PTR param) override {
-        MCIERROR err = run(msg, flags, param);
-        if (!err && msg != MCI_PLAY && (flags & MCI_NOTIFY))
-            postNotice(reinterpret_cast<MCI_GENERIC_PARMS*>(param)->dwCallback, MCI_NOTIFY_SUCCESSFUL, id());
-        return err;
-    }
-
 private:
-    MCIERROR run(UINT msg, DWORD flags, DWORD_PTR param) {
+    MCIERROR run(UINT msg, DWORD flags, DWORD_PTR param) override {
         switch (msg) {
         case MCI_PLAY:
             return play(flags, reinterpret_cast<MCI_PLAY_PARMS*>(param));
@@ -98,11 +90,7 @@ private:
         case MCI_SET:
             return set(flags, reinterpret_cast<MCI_SET_PARMS*>(param));
         case MCI_SETAUDIO:
-            if ((flags & MCI_SET_ON) && (flags & MCI_SET_OFF))
-                return MCIERR_FLAGS_NOT_COMPATIBLE;
-            if (flags & (MCI_SET_ON | MCI_SET_OFF))
-                setMuted((flags & MCI_SET_OFF) != 0);
-            return 0;
+            return switchAudio(flags);
         case MCI_STATUS:
             return status(flags, reinterpret_cast<MCI_STATUS_PARMS*>(param));
         case MCI_REALIZE:
@@ -128,14 +116,15 @@ private:
     }
 
     MCIERROR play(DWORD flags, MCI_PLAY_PARMS* p) {
-        if ((flags & (MCI_FROM | MCI_TO)) && !p)
-            return MCIERR_MISSING_PARAMETER;
+        std::uint64_t from = 0, to = 0;
+        const MCIERROR range = playRange(
+            flags, p, pos_.load(), length(), [this](DWORD v) { return fromFormat(v); }, from, to);
+        if (range == MCIERR_MISSING_PARAMETER)
+            return range;
         if ((flags & MCI_MCIAVI_PLAY_WINDOW) && (flags & MCI_MCIAVI_PLAY_FULLSCREEN))
             return MCIERR_FLAGS_NOT_COMPATIBLE;
-        std::uint64_t from = (flags & MCI_FROM) ? fromFormat(p->dwFrom) : pos_.load();
-        std::uint64_t to = (flags & MCI_TO) ? fromFormat(p->dwTo) : length();
-        if (from > length() || to > length() || from > to)
-            return MCIERR_OUTOFRANGE;
+        if (range)
+            return range;
         stopWorker();
         // The play this one replaces ends without a notice.
         notice_.disarm();
@@ -173,16 +162,10 @@ private:
     }
 
     MCIERROR seek(DWORD flags, MCI_SEEK_PARMS* p) {
-        DWORD which = flags & (MCI_TO | MCI_SEEK_TO_START | MCI_SEEK_TO_END);
-        if (which != MCI_TO && which != MCI_SEEK_TO_START && which != MCI_SEEK_TO_END)
-            return which ? MCIERR_FLAGS_NOT_COMPATIBLE : MCIERR_MISSING_PARAMETER;
-        if (which == MCI_TO && !p)
-            return MCIERR_MISSING_PARAMETER;
-        std::uint64_t to = which == MCI_SEEK_TO_START ? 0
-                           : which == MCI_SEEK_TO_END ? length()
-                                                      : fromFormat(p->dwTo);
-        if (to > length())
-            return MCIERR_OUTOFRANGE;
+        std::uint64_t to = 0;
+        if (MCIERROR err = seekTarget(
+                flags, p, length(), [this](DWORD v) { return fromFormat(v); }, to))
+            return err;
         halt();
         pos_ = static_cast<std::uint32_t>(to);
         if (to < length())
@@ -238,40 +221,28 @@ private:
                 return MCIERR_BAD_TIME_FORMAT;
             timeFormat_ = p->dwTimeFormat;
         }
-        if (flags & MCI_SET_AUDIO) {
-            if ((flags & MCI_SET_ON) && (flags & MCI_SET_OFF))
-                return MCIERR_FLAGS_NOT_COMPATIBLE;
-            if (flags & (MCI_SET_ON | MCI_SET_OFF))
-                setMuted((flags & MCI_SET_OFF) != 0);
-        }
+        if (flags & MCI_SET_AUDIO)
+            return switchAudio(flags);
+        return 0;
+    }
+
+    MCIERROR switchAudio(DWORD flags) {
+        std::optional<bool> off;
+        if (MCIERROR err = audioSwitch(flags, off))
+            return err;
+        if (off)
+            setMuted(*off);
         return 0;
     }
 
     MCIERROR status(DWORD flags, MCI_STATUS_PARMS* p) {
         if (!p || !(flags & MCI_STATUS_ITEM))
             return MCIERR_MISSING_PARAMETER;
+        if (auto v = commonStatus(p->dwItem, toFormat(length()), toFormat(pos_), mode_, timeFormat_)) {
+            p->dwReturn = *v;
+            return 0;
+        }
         switch (p->dwItem) {
-        case MCI_STATUS_LENGTH:
-            p->dwReturn = toFormat(length());
-            return 0;
-        case MCI_STATUS_POSITION:
-            p->dwReturn = toFormat(pos_);
-            return 0;
-        case MCI_STATUS_MODE:
-            p->dwReturn = mode_ == Mode::Playing  ? MCI_MODE_PLAY
-                          : mode_ == Mode::Paused ? MCI_MODE_PAUSE
-                                                  : MCI_MODE_STOP;
-            return 0;
-        case MCI_STATUS_TIME_FORMAT:
-            p->dwReturn = timeFormat_;
-            return 0;
-        case MCI_STATUS_READY:
-        case MCI_STATUS_MEDIA_PRESENT:
-            p->dwReturn = TRUE;
-            return 0;
-        case MCI_STATUS_NUMBER_OF_TRACKS:
-            p->dwReturn = 1;
-            return 0;
         case MCI_DGV_STATUS_HWND:
             p->dwReturn = reinterpret_cast<DWORD_PTR>(display_ ? display_->window() : nullptr);
             return 0;

@@ -15,6 +15,7 @@
 #include "platform/media/audio_file.h"
 #include "platform/media/device.h"
 #include "platform/media/read_file.h"
+#include "platform/media/transport.h"
 #include "platform/media/wave_file.h"
 
 namespace platform::media {
@@ -22,8 +23,6 @@ namespace platform::media {
 namespace {
 
 constexpr std::size_t kMaxWaveBytes = 256u << 20;
-
-enum class Mode { Stopped, Playing, Paused };
 
 class WaveDevice final : public MciDevice {
 public:
@@ -65,15 +64,8 @@ public:
         wakeWaiters();
     }
 
-    MCIERROR command(UINT msg, DWORD flags, DWORD_PTR param) override {
-        MCIERROR err = run(msg, flags, param);
-        if (!err && msg != MCI_PLAY && (flags & MCI_NOTIFY))
-            postNotice(reinterpret_cast<MCI_GENERIC_PARMS*>(param)->dwCallback, MCI_NOTIFY_SUCCESSFUL, id());
-        return err;
-    }
-
 private:
-    MCIERROR run(UINT msg, DWORD flags, DWORD_PTR param) {
+    MCIERROR run(UINT msg, DWORD flags, DWORD_PTR param) override {
         switch (msg) {
         case MCI_PLAY:
             return play(flags, reinterpret_cast<MCI_PLAY_PARMS*>(param));
@@ -124,12 +116,10 @@ private:
     }
 
     MCIERROR play(DWORD flags, MCI_PLAY_PARMS* p) {
-        if ((flags & (MCI_FROM | MCI_TO)) && !p)
-            return MCIERR_MISSING_PARAMETER;
-        std::uint64_t from = (flags & MCI_FROM) ? fromFormat(p->dwFrom) : pos_.load();
-        std::uint64_t to = (flags & MCI_TO) ? fromFormat(p->dwTo) : length_;
-        if (from > length_ || to > length_ || from > to)
-            return MCIERR_OUTOFRANGE;
+        std::uint64_t from = 0, to = 0;
+        if (MCIERROR err = playRange(
+                flags, p, pos_.load(), length_, [this](DWORD v) { return fromFormat(v); }, from, to))
+            return err;
         SDL_LockAudioDevice(dev_);
         // The play this one replaces ends without a notice.
         notice_.disarm();
@@ -164,16 +154,10 @@ private:
     void halt(Mode m) { setMode(m, true); }
 
     MCIERROR seek(DWORD flags, MCI_SEEK_PARMS* p) {
-        DWORD which = flags & (MCI_TO | MCI_SEEK_TO_START | MCI_SEEK_TO_END);
-        if (which != MCI_TO && which != MCI_SEEK_TO_START && which != MCI_SEEK_TO_END)
-            return which ? MCIERR_FLAGS_NOT_COMPATIBLE : MCIERR_MISSING_PARAMETER;
-        if (which == MCI_TO && !p)
-            return MCIERR_MISSING_PARAMETER;
-        std::uint64_t to = which == MCI_SEEK_TO_START ? 0
-                           : which == MCI_SEEK_TO_END ? length_
-                                                      : fromFormat(p->dwTo);
-        if (to > length_)
-            return MCIERR_OUTOFRANGE;
+        std::uint64_t to = 0;
+        if (MCIERROR err = seekTarget(
+                flags, p, length_, [this](DWORD v) { return fromFormat(v); }, to))
+            return err;
         SDL_LockAudioDevice(dev_);
         mode_ = Mode::Stopped;
         notice_.disarm();
@@ -195,10 +179,11 @@ private:
             timeFormat_ = f;
         }
         if (flags & MCI_SET_AUDIO) {
-            if ((flags & MCI_SET_ON) && (flags & MCI_SET_OFF))
-                return MCIERR_FLAGS_NOT_COMPATIBLE;
-            if (flags & (MCI_SET_ON | MCI_SET_OFF))
-                muted_ = (flags & MCI_SET_OFF) != 0;
+            std::optional<bool> off;
+            if (MCIERROR err = audioSwitch(flags, off))
+                return err;
+            if (off)
+                muted_ = *off;
         }
         return 0;
     }
@@ -208,28 +193,11 @@ private:
             return MCIERR_MISSING_PARAMETER;
         if (!(flags & MCI_STATUS_ITEM))
             return MCIERR_MISSING_PARAMETER;
+        if (auto v = commonStatus(p->dwItem, toFormat(length_), toFormat(pos_), mode_, timeFormat_)) {
+            p->dwReturn = *v;
+            return 0;
+        }
         switch (p->dwItem) {
-        case MCI_STATUS_LENGTH:
-            p->dwReturn = toFormat(length_);
-            return 0;
-        case MCI_STATUS_POSITION:
-            p->dwReturn = toFormat(pos_);
-            return 0;
-        case MCI_STATUS_MODE:
-            p->dwReturn = mode_ == Mode::Playing  ? MCI_MODE_PLAY
-                          : mode_ == Mode::Paused ? MCI_MODE_PAUSE
-                                                  : MCI_MODE_STOP;
-            return 0;
-        case MCI_STATUS_TIME_FORMAT:
-            p->dwReturn = timeFormat_;
-            return 0;
-        case MCI_STATUS_READY:
-        case MCI_STATUS_MEDIA_PRESENT:
-            p->dwReturn = TRUE;
-            return 0;
-        case MCI_STATUS_NUMBER_OF_TRACKS:
-            p->dwReturn = 1;
-            return 0;
         case MCI_WAVE_STATUS_SAMPLESPERSEC:
             p->dwReturn = wave_.samplesPerSec;
             return 0;
