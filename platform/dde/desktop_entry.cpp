@@ -118,6 +118,9 @@ std::vector<std::string> execArguments(std::string_view value) {
         if (quoted) {
             if (c == '\\' && i + 1 < text.size()) {
                 current.push_back(text[++i]);
+            } else if (c == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+                current.push_back('%'); // doubled inside quotes too
+                ++i;
             } else if (c == '"') {
                 quoted = false;
             } else {

@@ -18,6 +18,7 @@ TEST(DesktopEntry, ExecQuotesArgumentsThatNeedIt) {
         {{"/home/u/My Games/vexmoor"}, "\"/home/u/My Games/vexmoor\""},
         {{"/a/$HOME`x`\"q\""}, "\"/a/\\\\$HOME\\\\`x\\\\`\\\\\"q\\\\\"\""},
         {{"/a/b", "100%", ""}, "/a/b 100%% \"\""},
+        {{"/a/50% off", "%%"}, "\"/a/50%% off\" %%%%"},
         {{"/a/it's;rm -rf"}, "\"/a/it's;rm -rf\""},
     };
     for (const Case& c : cases) {
