@@ -1,6 +1,7 @@
 #include "platform/dde/menu_shell.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -365,7 +366,8 @@ Result<void> MenuShell::addItem(const std::vector<std::string>& args) {
 
     int position = 1;
     for (const Item& item : g->items) {
-        position = std::max(position, item.position + 1);
+        // A hand-edited entry may hold the largest position: the new item shares it.
+        position = std::max(position, item.position < INT_MAX ? item.position + 1 : INT_MAX);
     }
     if (replacedPosition_) {
         position = *replacedPosition_;

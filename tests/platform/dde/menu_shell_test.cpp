@@ -177,6 +177,17 @@ TEST_F(MenuShellTest, BrokenOrForeignFilesAreSkipped) {
     EXPECT_FALSE(fs::exists(items));
 }
 
+TEST_F(MenuShellTest, ItemAddedAfterTheLargestPosition) {
+    run("[CreateGroup(G)]");
+    std::ofstream(shell->itemFolder("g") + "/last.desktop")
+        << "[Desktop Entry]\nName=Last\nX-Progman-Position=2147483647\n";
+    run("[AddItem(C:\\KORV\\VEXMOOR.EXE,New)]");
+    const auto g = shell->group("G");
+    ASSERT_EQ(g->items.size(), 2u);
+    EXPECT_EQ(g->items[1].title, "New");
+    EXPECT_EQ(g->items[1].position, 2147483647);
+}
+
 TEST_F(MenuShellTest, CommandLineWithArgumentsAndDefaultTitle) {
     run("[CreateGroup(G)][AddItem(C:\\KORV\\VEXMOOR.EXE /demo 50%)]");
     auto g = shell->group("G");
