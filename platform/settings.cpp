@@ -181,6 +181,9 @@ std::string formatDriveMap(const DriveMap& map) {
         out += letter;
         out += '=';
         out += root;
+        // The reader trims blanks but drops trailing slashes: a slash keeps a last blank.
+        if (root.size() > 1 && std::isspace(static_cast<unsigned char>(root.back())))
+            out += '/';
     }
     return out;
 }

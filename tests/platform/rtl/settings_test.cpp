@@ -84,4 +84,10 @@ TEST_F(SettingsTest, DriveMapIsWrittenBackKeepingOtherKeys) {
     EXPECT_EQ(platform::settings().depth, 8);
 }
 
+TEST(DriveMapText, FolderEndingInABlankIsWrittenSoItReadsBack) {
+    const platform::DriveMap map = platform::parseDriveMap("D=/media/my cd /; C=/");
+    EXPECT_EQ(map, (platform::DriveMap{{'C', "/"}, {'D', "/media/my cd "}}));
+    EXPECT_EQ(platform::parseDriveMap(platform::formatDriveMap(map)), map);
+}
+
 } // namespace
