@@ -112,7 +112,8 @@ TChoiceDialog::TChoiceDialog(TWindow* parent, std::int16_t landKey, TResId dialo
 }
 
 TChoiceDialog::~TChoiceDialog() {
-    // The window goes first, while the entry lists its rows came from still exist.
+    // The window goes first, so that no notification of its end reaches a
+    // dialog whose lists are already gone.
     if (HWindow)
         ::DestroyWindow(HWindow);
 }
