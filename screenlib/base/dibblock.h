@@ -22,6 +22,15 @@ struct GlobalBlockFree {
 };
 using DibMemory = std::unique_ptr<HGLOBAL__, GlobalBlockFree>;
 
+// The count of a block: 0 for no picture, for a stream already failed and
+// for a count beyond the bytes left (which fails the stream).
+std::uint32_t readDibCount(ipstream& is);
+// The n bytes that follow the count; false when the stream runs short.
+bool readDibBytes(ipstream& is, std::uint8_t* bytes, std::uint32_t n);
+// The count and the n bytes (none, with the count 0, for n 0); n too large
+// for the count fails the stream.
+void writeDibBytes(opstream& os, const std::uint8_t* bytes, std::size_t n);
+
 // Writes the picture's whole memory block; a null picture, or one without a
 // block, is written as the count 0. A block too long for the count fails the
 // stream.

@@ -3,6 +3,7 @@
 #include "platform/debug.h"
 #include "platform/gdi/dib.h"
 #include "platform/rtl/file.h"
+#include "screenlib/base/dibblock.h"
 #include "screenlib/base/owned_read.h"
 
 #include <cstdlib>
@@ -34,26 +35,17 @@ std::unique_ptr<PackedDib> PackedDib::fromFile(std::string_view file) {
 }
 
 std::unique_ptr<PackedDib> readDibBlock(ipstream& is) {
-    const std::uint32_t n = is.readWord32();
-    if (!is.good() || n == 0)
+    const std::uint32_t n = readDibCount(is);
+    if (n == 0)
         return nullptr;
-    if (n > is.remaining()) {
-        is.setFailed();
-        return nullptr;
-    }
     std::vector<std::uint8_t> bytes(n);
-    if (!is.readBytes(bytes.data(), n))
+    if (!readDibBytes(is, bytes.data(), n))
         return nullptr;
     return PackedDib::fromPacked(std::move(bytes));
 }
 
 void writeDibBlock(opstream& os, const PackedDib* dib) {
-    if (!dib) {
-        os.writeWord32(0);
-        return;
-    }
-    os.writeWord32(static_cast<std::uint32_t>(dib->bytes().size()));
-    os.writeBytes(dib->bytes().data(), dib->bytes().size());
+    writeDibBytes(os, dib ? dib->bytes().data() : nullptr, dib ? dib->bytes().size() : 0);
 }
 
 // --- pictures
