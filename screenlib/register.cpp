@@ -3,6 +3,9 @@
 #include "screenlib/base/base_register.h"
 #include "screenlib/base/resindex.h"
 #include "screenlib/base/userinfo.h"
+#include "screenlib/screens/balloon.h"
+#include "screenlib/screens/getbgwindow.h"
+#include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/mywindow.h"
 
 void registerScreenLibClasses() {
@@ -15,6 +18,12 @@ void registerScreenLibClasses() {
     registerObjectBaseClasses();
     registerUserInfoClasses();
     registerStreamable(TMyWindow::kClassName, TMyWindow::build);
+    registerStreamable(TMyGetBgWindow::kClassName, TMyGetBgWindow::build);
+    registerStreamable(TMyBallonParam::kClassName, TMyBallonParam::build);
+    registerStreamable(TMyBallonWindow::kClassName, TMyBallonWindow::build);
+    registerStreamable(TMyButton::kClassName, TMyButton::build);
+    installBalloonHooks();
+    installButtonHooks();
 }
 
 namespace {

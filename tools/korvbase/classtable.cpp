@@ -1,7 +1,11 @@
 #include "tools/korvbase/classtable.h"
 
 #include "screenlib/base/parser.h"
+#include "screenlib/screens/balloon.h"
+#include "screenlib/screens/getbgwindow.h"
+#include "screenlib/screens/mybutton.h"
 #include "tools/korvbase/topic_import.h"
+#include "tools/korvbase/window_import.h"
 
 #include <charconv>
 #include <map>
@@ -93,6 +97,12 @@ std::map<std::string, ImportFn>& table() {
     static std::map<std::string, ImportFn> t = {
         {"text", importText},  {"TKnObject", importKnObject},  {"TLand", importLand},
         {"TCity", importCity}, {"HelpTopic", importHelpTopic},
+        {"TMyGetBgWindow", windowImport<TMyGetBgWindow>("the window parameters")},
+        {"TMyBallonParam", windowImport<TMyBallonParam>("the window parameters, then face, height, weight, "
+                                                        "margin, flags and nine colour components")},
+        {"TMyButton", windowImport<TMyButton>("the window parameters, then command, second command, flags, "
+                                              "state, enabled, name, the pressed, selected and disabled "
+                                              "pictures and an optional sound")},
     };
     return t;
 }

@@ -1,0 +1,575 @@
+#include "screenlib/screens/mybutton.h"
+
+#include "platform/debug.h"
+#include "platform/owl/application.h"
+#include "platform/owl/framewindow.h"
+#include "platform/win/msg.h"
+#include "platform/win/styles.h"
+#include "screenlib/base/dibblock.h"
+#include "screenlib/base/mainapp.h"
+#include "screenlib/base/mcisound.h"
+#include "screenlib/base/parser.h"
+
+#include <cstring>
+
+namespace {
+
+std::unique_ptr<char[]> copyText(const char* s) {
+    if (!s || !*s)
+        return nullptr;
+    const std::size_t n = std::strlen(s);
+    auto c = std::make_unique<char[]>(n + 1);
+    std::memcpy(c.get(), s, n + 1);
+    return c;
+}
+
+std::unique_ptr<char[]> readName(ipstream& is) {
+    TResId id;
+    is >> id;
+    return copyText(id.GetString());
+}
+
+std::int16_t low16(std::uint32_t v) {
+    return static_cast<std::int16_t>(v & 0xFFFF);
+}
+std::uint32_t ext16(std::int32_t v) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(v)));
+}
+
+bool isSystemCursor(std::uint16_t id) {
+    return (id >= 32512 && id <= 32516) || (id >= 32641 && id <= 32645);
+}
+
+} // namespace
+
+void TMyFaceSet::clear() {
+    images.clear();
+    masks.clear();
+}
+
+TMyButton::TMyButton(TWindow* parent, const char* title, TModule* module)
+    : TMyGetBgWindow(parent, title, module) {}
+
+TMyButton::TMyButton(StreamingCtor s) : TMyGetBgWindow(s) {}
+
+TMyButton::~TMyButton() {
+    if (TMainApplication::selButton == this)
+        TMainApplication::selButton = nullptr;
+    // The base destructors then put no background back.
+    flags = 0;
+    Destroy();
+    sound.reset();
+}
+
+// --- state and faces
+
+void TMyButton::SetEnabled(int e) {
+    if (e != enabled) {
+        enabled = static_cast<std::int16_t>(e);
+        copyStateFaces();
+    }
+    if (!enabled && TMainApplication::selButton == this) {
+        TMainApplication::MousCursor = 1;
+        SetCursor(GetModule(), TResId(1));
+    }
+}
+
+void TMyButton::SetState(int s) {
+    if (s != 0 && s == state)
+        return;
+    if ((buttonFlags & BF_EXCLUSIVE) && s == 2)
+        CheckExclusively();
+    if (s != 0)
+        state = static_cast<std::int16_t>(s);
+    copyStateFaces();
+}
+
+void TMyButton::SetSelection(int s) {
+    if (s == selected || !enabled)
+        return;
+    selected = static_cast<std::int16_t>(s);
+    copyStateFaces();
+}
+
+void TMyButton::useFaces(const BitmapArray& imgs, const BitmapArray& msks, std::int16_t count) {
+    if (currentFrame >= count || currentFrame < 0)
+        currentFrame = 0;
+    const auto i = static_cast<std::size_t>(currentFrame);
+    if (i < imgs.size() && imgs[i]) {
+        currentImage = imgs[i].get();
+        if (i < msks.size() && msks[i])
+            currentMask = msks[i].get();
+    }
+    frameCount = count;
+}
+
+void TMyButton::useNormalFaces() {
+    if (!images.empty())
+        useFaces(images, masks, imageCount);
+}
+
+void TMyButton::copyStateFaces() {
+    auto use = [this](const TMyFaceSet& f) { useFaces(f.images, f.masks, f.count); };
+    if (!enabled) {
+        if (disabledFaces.exists())
+            use(disabledFaces);
+        else
+            useNormalFaces();
+    } else if (state == 2 || pressed) {
+        if (pressedFaces.exists())
+            use(pressedFaces);
+        else if (selected && selectedFaces.exists())
+            use(selectedFaces);
+        else
+            useNormalFaces();
+    } else if (selected && selectedFaces.exists()) {
+        use(selectedFaces);
+    } else {
+        useNormalFaces();
+    }
+    Invalidat();
+}
+
+void TMyButton::Invalidat() {
+    if (!images.empty() && !holdAnimation) {
+        // Masked faces are drawn over what lies under the button, not over
+        // the previous face.
+        if ((flags & MW_MASKS) && background) {
+            if (GetStyle() & WS_POPUP)
+                getBuffer(composed.get());
+            else
+                putUnmasked(background.get());
+        }
+        putBuffer();
+    }
+    TMyWindow::Invalidat();
+}
+
+void TMyButton::CheckExclusively() {
+    if (state == 2)
+        return;
+    if (menu) {
+        // The group: the unbroken run of exclusive buttons of the list that
+        // holds this one.
+        TMyButton* start = nullptr;
+        TMyButton* b = menu->firstButton;
+        for (; b; b = b->nextButton) {
+            if (b->buttonFlags & BF_EXCLUSIVE) {
+                if (!start)
+                    start = b;
+            } else {
+                start = nullptr;
+            }
+            if (b == this)
+                break;
+        }
+        if (b == this && start)
+            for (TMyButton* g = start; g && (g->buttonFlags & BF_EXCLUSIVE); g = g->nextButton)
+                if (g->state == 2)
+                    g->SetState(1);
+    }
+    state = 2;
+}
+
+// --- press, repeat, click
+
+TWindow* TMyButton::menuParent() const {
+    return menu && menu->menuWindow() ? menu->menuWindow()->Parent : nullptr;
+}
+
+void TMyButton::postToMenuParent(unsigned cmd, LPARAM name) {
+    if (TWindow* p = menuParent())
+        p->PostMessage(WM_COMMAND, cmd, name);
+}
+
+void TMyButton::BeginPressed(TPoint&) {
+    pressed = 1;
+    copyStateFaces();
+    if (period)
+        holdAnimation = 1;
+    if ((flags & MW_REPEAT_TIMER) && period) {
+        repeatDelay = period >= 1000 ? 1 : static_cast<std::uint16_t>(1000u / period);
+        if (enabled && menuParent()) {
+            postToMenuParent(static_cast<unsigned>(command), 0);
+            PlayMusic();
+        }
+        repeating = 1;
+    }
+}
+
+void TMyButton::CancelPressed(TPoint&) {
+    pressed = 0;
+    if (flags & MW_REPEAT_TIMER)
+        repeating = 0;
+    copyStateFaces();
+}
+
+void TMyButton::repeatTimer() {
+    if (!repeating)
+        return;
+    if (repeatDelay > 0) {
+        --repeatDelay;
+    } else if (enabled && pressed && menuParent()) {
+        postToMenuParent(static_cast<unsigned>(command), 0);
+        PlayMusic();
+    }
+}
+
+void TMyButton::Activate(TPoint& p) {
+    if (period)
+        holdAnimation = 0;
+    if (buttonFlags & BF_EXCLUSIVE) {
+        if (state != 2)
+            CheckExclusively();
+    } else if (buttonFlags & BF_TOGGLE) {
+        state = state == 1 ? 2 : 1;
+    }
+    CancelPressed(p);
+    if ((buttonFlags & BF_FIRE_AT_END) || (flags & MW_REPEAT_TIMER))
+        return;
+    const int cmd = useSecond ? secondCommand : command;
+    useSecond = 0;
+    const auto name = reinterpret_cast<LPARAM>(commandName.get());
+    if (cmd == static_cast<int>(CM_OPEN_POPUP) || cmd == static_cast<int>(CM_GOTO_SCREEN)) {
+        if (menu && menu->menuWindow()) {
+            menu->menuWindow()->PostMessage(WM_COMMAND, static_cast<unsigned>(cmd), name);
+            PlayMusic();
+        }
+    } else if (menuParent()) {
+        postToMenuParent(static_cast<unsigned>(cmd), name);
+        PlayMusic();
+    }
+}
+
+bool TMyButton::PreProcessMsg(MSG& msg) {
+    if (TMyGetBgWindow::PreProcessMsg(msg))
+        return true;
+    if (msg.message != WM_COMMAND || msg.wParam != CM_ANIMATION_END)
+        return false;
+    if ((buttonFlags & BF_FIRE_AT_END) && menuParent()) {
+        postToMenuParent(static_cast<unsigned>(command), reinterpret_cast<LPARAM>(commandName.get()));
+        PlayMusic();
+    }
+    return true;
+}
+
+// --- click sound
+
+void TMyButton::PlayMusic() {
+    if (!soundName || !soundName[0] || !TMainApplication::fPresentSound)
+        return;
+    sound.reset();
+    const std::string path = TMainApplication::prgDir + soundName.get();
+    if (path.size() > kMaxSoundPath) {
+        platform::warning("TMyButton: click sound path too long: %s", path.c_str());
+        return;
+    }
+    sound = std::make_unique<TMyMCISound>(this, path.c_str());
+    if (TMyMCISound* music = TMainApplication::mainFoneMusic) {
+        if (TMainApplication::flagSound) {
+            music->pause();
+            TMainApplication::FMLastPos = music->lastPos;
+        }
+        delete music;
+        TMainApplication::mainFoneMusic = nullptr;
+    }
+    // A sound that does not play sends no notice: the music comes back now.
+    if (!sound->play())
+        StopPlayMusic();
+}
+
+void TMyButton::StopPlayMusic() {
+    if (!sound)
+        return;
+    sound.reset();
+    if (!TMainApplication::fPresentSound || TMainApplication::mainFoneMusic)
+        return;
+    TWindow* notice = this;
+    if (TApplication* app = GetApplicationObject())
+        if (TWindow* main = app->GetMainWindow())
+            notice = main;
+    const std::string path = TMainApplication::cdDir + "data\\sound\\fone.wav";
+    auto* music = new TMyMCISound(notice, path.c_str());
+    TMainApplication::mainFoneMusic = music;
+    music->flagResume = 1;
+    music->lastPos = TMainApplication::FMLastPos;
+    if (TMainApplication::flagSound)
+        music->play();
+}
+
+TResult TMyButton::EvMciNotify(WPARAM, LPARAM deviceId) {
+    // Only the notice of the sound now playing ends it.
+    if (sound && static_cast<LPARAM>(sound->deviceId) == deviceId)
+        StopPlayMusic();
+    return 0;
+}
+
+// --- mouse
+
+TPoint TMyButton::inMenu(const TPoint& p) const {
+    const TPoint at = (GetStyle() & WS_POPUP) ? popupPos : TPoint(Attr.X, Attr.Y);
+    return TPoint(p.x + at.x, p.y + at.y);
+}
+
+void TMyButton::EvLButtonDown(uint keys, TPoint& p) {
+    TMyGetBgWindow::EvLButtonDown(keys, p);
+    if (!menu)
+        return;
+    TPoint q = inMenu(p);
+    menu->testMouseDown(q, 0);
+}
+
+void TMyButton::EvRButtonDown(uint keys, TPoint& p) {
+    TMyGetBgWindow::EvRButtonDown(keys, p);
+    if (!menu)
+        return;
+    TPoint q = inMenu(p);
+    menu->testMouseDown(q, 1);
+}
+
+void TMyButton::EvLButtonUp(uint keys, TPoint& p) {
+    TMyGetBgWindow::EvLButtonUp(keys, p);
+    if (menu) {
+        TPoint q = inMenu(p);
+        if (command == static_cast<int>(CM_QUIT) && menuParent()) {
+            // The page asks first; the button keeps its pressed face.
+            postToMenuParent(CM_CONFIRM_QUIT, 0);
+            return;
+        }
+        menu->testMouseUp(q);
+    }
+}
+
+void TMyButton::EvRButtonUp(uint keys, TPoint& p) {
+    TMyGetBgWindow::EvRButtonUp(keys, p);
+    if (menu) {
+        TPoint q = inMenu(p);
+        if (command == static_cast<int>(CM_QUIT) && menuParent()) {
+            postToMenuParent(CM_CONFIRM_QUIT, 0);
+            return;
+        }
+        menu->testMouseUp(q);
+    }
+}
+
+void TMyButton::showCursor(std::uint16_t id) {
+    if (id == 0)
+        id = 1;
+    SetCursor(isSystemCursor(id) ? nullptr : GetModule(), TResId(id));
+}
+
+void TMyButton::EvMouseMove(uint, TPoint& p) {
+    if (!menu)
+        return;
+    TPoint q = inMenu(p);
+    menu->testMouseMove(q);
+    TMyButton* hot = TMainApplication::selButton;
+    if (hot == this)
+        return;
+    if (!hot)
+        TMainApplication::MousCursor = menu->menuWindow() ? menu->menuWindow()->cursorId : 1;
+    showCursor(TMainApplication::MousCursor);
+}
+
+// --- set-up and pictures
+
+void TMyButton::SetupWindow() {
+    if (!(flags & MW_TRANSPARENT))
+        captureOnSetup = 0;
+    TMyGetBgWindow::SetupWindow();
+}
+
+void TMyButton::loadBitmap() {
+    TMyWindow::loadBitmap();
+    for (TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces}) {
+        if (!set->fileName)
+            continue;
+        const std::string name = TMainApplication::cdDir + set->fileName.get();
+        int w = Attr.W, h = Attr.H;
+        if (name.size() > 127 ||
+            loadBitmapSequence(name.c_str(), set->images, set->masks, frameSize, set->count, &w, &h,
+                               (flags & MW_MASKS) != 0, TMainApplication::sysPalette)) {
+            // This set and the ones after it stay without pictures.
+            set->clear();
+            set->count = 0;
+            break;
+        }
+    }
+}
+
+// --- stream
+
+void TMyButton::readFaces(ipstream& is, TMyFaceSet& set, std::uint32_t count, bool onlyFirst) {
+    set.count = static_cast<std::int16_t>(count);
+    if (!count)
+        return;
+    const bool withMasks = (flags & MW_MASKS) != 0;
+    set.images.resize(count);
+    if (withMasks)
+        set.masks.resize(count);
+    auto skipBlock = [&is] {
+        const std::uint32_t n = is.readWord32();
+        if (n > is.remaining())
+            is.setFailed();
+        else
+            is.skip(n);
+    };
+    for (std::uint32_t i = 0; i < count && is.good(); ++i) {
+        if (onlyFirst && i > 0) {
+            skipBlock();
+            if (withMasks)
+                skipBlock();
+            continue;
+        }
+        set.images[i] = readPackedDibBitmap(is, TMainApplication::sysPalette);
+        if (withMasks)
+            set.masks[i] = readPackedDibBitmap(is, TMainApplication::sysPalette);
+    }
+}
+
+void TMyButton::Read(ipstream& is, std::uint32_t) {
+    menu = nullptr;
+    commandName.reset();
+    soundName.reset();
+    command = secondCommand = useSecond = pressed = selected = repeating = 0;
+    state = enabled = buttonFlags = 1;
+    repeatDelay = 0;
+    nextButton = nullptr;
+    sound.reset();
+    for (TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces}) {
+        set->clear();
+        set->imageDibs.clear();
+        set->maskDibs.clear();
+        set->fileName.reset();
+        set->count = 0;
+    }
+    readGetBgBase(is);
+    if (!is.good())
+        return;
+    commandName = readName(is);
+    soundName = readName(is);
+    command = low16(is.readWord32());
+    secondCommand = low16(is.readWord32());
+    buttonFlags = low16(is.readWord32());
+    state = low16(is.readWord32());
+    enabled = low16(is.readWord32());
+    std::uint32_t counts[3];
+    for (std::uint32_t& c : counts)
+        c = is.readWord32();
+    if (!is.good())
+        return;
+    if (buttonFlags & BF_FIRE_AT_END)
+        notifyRunEnd = 1;
+    // Every frame (and mask) takes at least its count word.
+    const std::uint64_t perFrame = (flags & MW_MASKS) ? 8 : 4;
+    std::uint64_t total = 0;
+    for (std::uint32_t c : counts) {
+        if (c > 0x7FFF) {
+            is.setFailed();
+            return;
+        }
+        total += c;
+    }
+    if (external) {
+        pressedFaces.count = static_cast<std::int16_t>(counts[0]);
+        disabledFaces.count = static_cast<std::int16_t>(counts[1]);
+        selectedFaces.count = static_cast<std::int16_t>(counts[2]);
+        pressedFaces.fileName = readName(is);
+        disabledFaces.fileName = readName(is);
+        selectedFaces.fileName = readName(is);
+        return;
+    }
+    if (total > is.remaining() / perFrame) {
+        is.setFailed();
+        return;
+    }
+    // Further pressed frames are only made for the button last asked for by name.
+    const char* last = TMainApplication::lastNameButtonObject;
+    const bool allPressed = last && *last && commandName && std::strcmp(last, commandName.get()) == 0;
+    readFaces(is, pressedFaces, counts[0], !allPressed);
+    readFaces(is, disabledFaces, counts[1], false);
+    readFaces(is, selectedFaces, counts[2], false);
+}
+
+void TMyButton::Write(opstream& os) const {
+    writeGetBgBase(os);
+    os << TResId(commandName.get());
+    os << TResId(soundName.get());
+    for (std::int16_t v : {command, secondCommand, buttonFlags, state, enabled})
+        os.writeWord32(ext16(v));
+    for (const TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces})
+        os.writeWord32(ext16(set->count));
+    if (external) {
+        for (const TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces})
+            os << TResId(set->fileName.get());
+        return;
+    }
+    auto at = [](const DibArray& a, int i) {
+        return i < static_cast<int>(a.size()) ? a[static_cast<std::size_t>(i)].get() : nullptr;
+    };
+    for (const TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces})
+        for (int i = 0; i < set->count; ++i) {
+            writePackedDib(os, at(set->imageDibs, i));
+            if (flags & MW_MASKS)
+                writePackedDib(os, at(set->maskDibs, i));
+        }
+}
+
+TMyButton* TMyButton::import(const char* name, const char* text, int& pos, TWindow* parent) {
+    auto b = std::make_unique<TMyButton>(nullptr);
+    if (getParam(b.get(), name, text, pos, parent))
+        return nullptr;
+    int error = 0, bad = 0;
+    b->command = getParInt(text, pos, error);
+    bad |= error;
+    b->secondCommand = getParInt(text, pos, error);
+    bad |= error;
+    b->buttonFlags = static_cast<std::int16_t>(getParLong(text, pos, error));
+    bad |= error;
+    b->state = getParInt(text, pos, error);
+    bad |= error;
+    b->enabled = getParInt(text, pos, error);
+    bad |= error;
+    b->commandName = copyText(getParStr(text, pos, error));
+    bad |= error;
+    for (TMyFaceSet* set : {&b->pressedFaces, &b->selectedFaces, &b->disabledFaces}) {
+        set->fileName = copyText(getParStr(text, pos, error));
+        bad |= error;
+    }
+    if (bad)
+        return nullptr;
+    if (!b->external) {
+        for (TMyFaceSet* set : {&b->pressedFaces, &b->selectedFaces, &b->disabledFaces}) {
+            if (!set->fileName)
+                continue;
+            const std::string file = importFolder + set->fileName.get();
+            int w = b->Attr.W, h = b->Attr.H;
+            if (loadDibSequence(file.c_str(), set->imageDibs, set->maskDibs, b->frameSize, set->count, &w, &h,
+                                (b->flags & MW_MASKS) != 0))
+                return nullptr;
+        }
+    }
+    // The click sound is optional.
+    const int before = pos;
+    const char* sound = getParStr(text, pos, error);
+    if (error)
+        pos = before;
+    else
+        b->soundName = copyText(sound);
+    if (b->buttonFlags & BF_FIRE_AT_END)
+        b->notifyRunEnd = 1;
+    return b.release();
+}
+
+// --- hooks for stored windows
+
+void installButtonHooks() {
+    TMyWindowHooks& h = myWindowHooks();
+    h.buttonWindow = [](TMyButton* b) -> TMyWindow* { return b; };
+    h.buttonInMenu = [](TMyButton* b) { return b->menu != nullptr; };
+    h.unselBut = [](TMyButton* b) {
+        TPoint p(0, 0);
+        if (b->menu)
+            b->menu->unselBut(0, p, 0);
+    };
+}

@@ -1,0 +1,123 @@
+// The click sound: the background music stops while it plays and comes back
+// where it stopped, on SDL's dummy audio driver.
+#include "button_fixture.h"
+
+#include "platform/media/mci.h"
+#include "screenlib/base/mcisound.h"
+#include "tests/platform/media/wave_builder.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr std::uint32_t kRate = 22050;
+}
+
+class ClickSound : public Buttons {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Buttons::SetUp();
+        std::filesystem::create_directories(root_ + "/data/sound");
+        writeWave("data/sound/fone.wav", 3 * kRate);
+        writeWave("click.wav", kRate / 10);
+        TMainApplication::prgDir = "K:\\";
+        TMainApplication::fPresentSound = 1;
+        TMainApplication::flagSound = 1;
+        TMainApplication::FMLastPos = 0;
+        buildBase(button("CLICK", 10, 10, "24100, 0, 1, 1, 1, 0, 0, 0, 0, \"click.wav\"") +
+                  button("MUTE", 40, 10, "24101, 0, 1, 1, 1, 0, 0, 0, 0, \"none.wav\""));
+        ASSERT_TRUE(add("CLICK") && add("MUTE"));
+        // The music, playing from sample 30000.
+        auto* music = new TMyMCISound(page_.get(), "K:\\data\\sound\\fone.wav");
+        music->flagResume = 1;
+        ASSERT_EQ(music->play(), 1);
+        MCI_SEEK_PARMS seek;
+        seek.dwTo = 30000;
+        ASSERT_EQ(
+            mciSendCommand(music->deviceId, MCI_SEEK, MCI_WAIT | MCI_TO, reinterpret_cast<DWORD_PTR>(&seek)),
+            0u);
+        TMainApplication::mainFoneMusic = music;
+    }
+    void TearDown() override {
+        delete TMainApplication::mainFoneMusic;
+        TMainApplication::mainFoneMusic = nullptr;
+        Buttons::TearDown();
+        TMainApplication::fPresentSound = TMainApplication::flagSound = 0;
+        TMainApplication::prgDir.clear();
+    }
+    void writeWave(const std::string& name, std::uint32_t samples) {
+        media_test::WaveSpec w;
+        w.rate = kRate;
+        media_test::writeFile(root_ + "/" + name,
+                              media_test::riff(media_test::fmtChunk(w) +
+                                               media_test::chunk("data", media_test::patternPcm(samples))));
+    }
+    // Pumps until the music is back, or the limit passes.
+    bool waitForMusic(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            driver_->pumpUntilIdle();
+            if (TMainApplication::mainFoneMusic)
+                return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    static void expectMusicResumedAtTheKeptPosition() {
+        TMyMCISound* music = TMainApplication::mainFoneMusic;
+        ASSERT_TRUE(music);
+        EXPECT_EQ(music->flagResume, 1);
+        EXPECT_EQ(music->lastPos, TMainApplication::FMLastPos);
+        EXPECT_EQ(music->flagPlay, 1);
+        ASSERT_NE(music->deviceId, 0u);
+        MCI_STATUS_PARMS st;
+        st.dwItem = MCI_STATUS_POSITION;
+        ASSERT_EQ(
+            mciSendCommand(music->deviceId, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&st)),
+            0u);
+        EXPECT_GE(st.dwReturn, TMainApplication::FMLastPos);
+    }
+};
+
+TEST_F(ClickSound, StopsTheMusicWhilePlayingAndResumesItWhereItStopped) {
+    driver_->click(15, 15);
+    driver_->pumpUntilIdle();
+    TMyButton* b = menu_->firstButton;
+    ASSERT_TRUE(b->sound);
+    EXPECT_EQ(b->sound->flagPlay, 1);
+    EXPECT_FALSE(TMainApplication::mainFoneMusic);
+    EXPECT_GE(TMainApplication::FMLastPos, 30000u);
+    EXPECT_LT(TMainApplication::FMLastPos, 3 * kRate);
+
+    ASSERT_TRUE(waitForMusic(5s));
+    EXPECT_FALSE(b->sound);
+    expectMusicResumedAtTheKeptPosition();
+}
+
+TEST_F(ClickSound, ASoundThatCannotPlayGivesTheMusicBackAtOnce) {
+    driver_->click(45, 15);
+    driver_->pumpUntilIdle();
+    EXPECT_FALSE(menu_->firstButton->nextButton->sound);
+    EXPECT_GE(TMainApplication::FMLastPos, 30000u);
+    expectMusicResumedAtTheKeptPosition();
+}
+
+TEST_F(ClickSound, SilentWithoutSoundOrWithATooLongPath) {
+    TMainApplication::fPresentSound = 0;
+    driver_->click(15, 15);
+    driver_->pumpUntilIdle();
+    EXPECT_FALSE(menu_->firstButton->sound);
+    TMainApplication::fPresentSound = 1;
+    TMainApplication::prgDir = "K:\\" + std::string(80, 'A') + "\\";
+    driver_->click(15, 15);
+    driver_->pumpUntilIdle();
+    EXPECT_FALSE(menu_->firstButton->sound);
+    // In both cases the music played on.
+    ASSERT_TRUE(TMainApplication::mainFoneMusic);
+    EXPECT_EQ(TMainApplication::mainFoneMusic->flagPause, 0);
+}
