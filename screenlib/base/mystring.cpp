@@ -5,7 +5,6 @@
 #include "screenlib/base/topicparts.h"
 
 #include <cstdlib>
-#include <cstring>
 
 HPALETTE (*TMyString::currentPalette)() = nullptr;
 
@@ -205,23 +204,13 @@ void TMyString::Read(ipstream& is, std::uint32_t) {
     imageList = nullptr;
     width = readShort32(is);
     height = readShort32(is);
-    text.clear();
-    const std::uint32_t n = is.readWord32();
-    if (!countFits(is, n))
-        return;
-    text.resize(n);
-    if (!is.readBytes(text.data(), n)) {
-        text.clear();
-        return;
-    }
-    text.resize(std::strlen(text.c_str()));
+    readCountedText(is, text);
 }
 
 void TMyString::Write(opstream& os) const {
     writeShort32(os, width);
     writeShort32(os, height);
-    os.writeWord32(static_cast<std::uint32_t>(text.size()));
-    os.writeBytes(text.data(), text.size());
+    writeCountedText(os, text);
 }
 
 // --- the list

@@ -7,7 +7,9 @@
 #include "platform/bids/objstrm.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A new T built from a record, or null (a null pointer, or a failure that has
@@ -38,6 +40,26 @@ inline bool countFits(ipstream& is, std::uint64_t count, std::uint64_t bytesEach
         return false;
     }
     return true;
+}
+
+// A u32 byte count and that many bytes of text, which ends at its first NUL
+// as the drawing code sees it; empty when the bytes are not all there.
+inline void readCountedText(ipstream& is, std::string& text) {
+    text.clear();
+    const std::uint32_t n = is.readWord32();
+    if (!countFits(is, n))
+        return;
+    text.resize(n);
+    if (!is.readBytes(text.data(), n)) {
+        text.clear();
+        return;
+    }
+    text.resize(std::strlen(text.c_str()));
+}
+
+inline void writeCountedText(opstream& os, const std::string& text) {
+    os.writeWord32(static_cast<std::uint32_t>(text.size()));
+    os.writeBytes(text.data(), text.size());
 }
 
 // A u32 count (a 16-bit count, sign-extended) and that many object pointers

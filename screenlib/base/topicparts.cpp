@@ -7,7 +7,6 @@
 #include "screenlib/base/owned_read.h"
 
 #include <cstdlib>
-#include <cstring>
 
 // --- PackedDib
 
@@ -103,22 +102,11 @@ void Paragraph::addText(std::string_view t) {
 }
 
 void Paragraph::Read(ipstream& is, std::uint32_t) {
-    text.clear();
-    const std::uint32_t n = is.readWord32();
-    if (!countFits(is, n))
-        return;
-    text.resize(n);
-    if (!is.readBytes(text.data(), n)) {
-        text.clear();
-        return;
-    }
-    // The text ends at its first NUL, as the drawing code sees it.
-    text.resize(std::strlen(text.c_str()));
+    readCountedText(is, text);
 }
 
 void Paragraph::Write(opstream& os) const {
-    os.writeWord32(static_cast<std::uint32_t>(text.size()));
-    os.writeBytes(text.data(), text.size());
+    writeCountedText(os, text);
 }
 
 // --- cross-references
