@@ -221,3 +221,38 @@ TEST_F(Buttons, OnlyTheButtonLastAskedForKeepsAllItsPressedFrames) {
         EXPECT_EQ(b->command, 24100);
     }
 }
+
+TEST_F(Buttons, MaskedFacesAreDrawnOverWhatLiesUnderTheButton) {
+    // The page's picture is grey; the button (masks, transparent) draws into it.
+    page_->composed = screenCompatiblePicture(200, 150);
+    ASSERT_TRUE(page_->composed);
+    {
+        TMemoryDC dc;
+        dc.SelectObject(*page_->composed);
+        dc.FillRect(TRect(0, 0, 200, 150), TBrush(RGB(0x80, 0x80, 0x80)));
+    }
+    auto squareAt = [](int x0, std::uint32_t c) -> PixelFn {
+        return [=](int x, int y) { return x >= x0 && x < x0 + 4 && y >= 3 && y < 7 ? c : 0u; };
+    };
+    writeBmp("left.bmp", 20, 10, squareAt(2, kRed));
+    writeBmp("right.bmp", 20, 10, squareAt(12, kWhite));
+    buildBase("TMyButton MASKED = 10, 10, 20, 10, 1, 0, 0, 0, 0x24, 0, 0, \"left.bmp\", 0, 0, 0, "
+              "24100, 0, 1, 1, 1, 0, 0, 0, \"right.bmp\";\n");
+    TMyButton* b = add("MASKED");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->background);
+    b->SetState(0);
+    driver_->pumpUntilIdle();
+    EXPECT_EQ(screenAt(13, 14), kRed);
+    EXPECT_EQ(screenAt(23, 14), kGrey);
+    EXPECT_EQ(screenAt(11, 11), kGrey);
+
+    // Disabled: the old face is cleared and the disabled frame drawn through its own mask.
+    b->SetEnabled(0);
+    driver_->pumpUntilIdle();
+    EXPECT_TRUE(b->currentMask == b->disabledFaces.masks[0].get());
+    EXPECT_EQ(screenAt(13, 14), kGrey);
+    EXPECT_EQ(screenAt(23, 14), kWhite);
+    EXPECT_EQ(screenAt(11, 11), kGrey);
+    EXPECT_EQ(pixelOf(*page_->composed, 13, 14), kGrey);
+}
