@@ -160,6 +160,15 @@ template <typename F> void record(Dc* dc, F f) {
     dc->rec->add([f](HDC h, std::vector<HGDIOBJ>&) { f(h); });
 }
 
+// A recorded call that takes a brush replays with a brush made like this one.
+template <typename F> void recordWithBrush(Dc* dc, const LOGBRUSH& lb, F f) {
+    record(dc, [lb, f](HDC h) {
+        HBRUSH hb = CreateBrushIndirect(&lb);
+        f(h, hb);
+        DeleteObject(hb);
+    });
+}
+
 } // namespace
 
 } // namespace platform::gdi
@@ -250,13 +259,7 @@ int FillRect(HDC hdc, const RECT* r, HBRUSH brush) {
     if (!dc || !r || !b)
         return 0;
     if (dc->rec) {
-        RECT rr = *r;
-        LOGBRUSH lb = b->lb;
-        record(dc, [rr, lb](HDC h) {
-            HBRUSH hb = CreateBrushIndirect(&lb);
-            FillRect(h, &rr, hb);
-            DeleteObject(hb);
-        });
+        recordWithBrush(dc, b->lb, [rr = *r](HDC h, HBRUSH hb) { FillRect(h, &rr, hb); });
         return 1;
     }
     if (b->lb.lbStyle == BS_NULL)
@@ -272,13 +275,7 @@ int FrameRect(HDC hdc, const RECT* r, HBRUSH brush) {
     if (!dc || !r || !b)
         return 0;
     if (dc->rec) {
-        RECT rr = *r;
-        LOGBRUSH lb = b->lb;
-        record(dc, [rr, lb](HDC h) {
-            HBRUSH hb = CreateBrushIndirect(&lb);
-            FrameRect(h, &rr, hb);
-            DeleteObject(hb);
-        });
+        recordWithBrush(dc, b->lb, [rr = *r](HDC h, HBRUSH hb) { FrameRect(h, &rr, hb); });
         return 1;
     }
     RECT q = normRect(*dc, r->left, r->top, r->right, r->bottom);
@@ -429,15 +426,11 @@ BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
     if (!dc || !r || !b)
         return FALSE;
     if (dc->rec) {
-        Region reg = r->region;
-        LOGBRUSH lb = b->lb;
-        dc->rec->add([reg, lb](HDC h, std::vector<HGDIOBJ>&) {
+        recordWithBrush(dc, b->lb, [reg = r->region](HDC h, HBRUSH hb) {
             HRGN hr = CreateRectRgn(0, 0, 0, 0);
             if (auto ro = findRegion(hr))
                 ro->region = reg;
-            HBRUSH hb = CreateBrushIndirect(&lb);
             FillRgn(h, hr, hb);
-            DeleteObject(hb);
             DeleteObject(hr);
         });
         return TRUE;
