@@ -251,6 +251,27 @@ BOOL recordBlit(Dc& dst, Dc* src, int x, int y, int w, int h, int sx, int sy, in
     return TRUE;
 }
 
+// BitBlt and StretchBlt: the source size counts only for a stretch.
+BOOL blitCall(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xSrc, int ySrc, int wSrc, int hSrc,
+              DWORD rop, bool stretch) {
+    Dc* dst = findDc(hdst);
+    if (!dst)
+        return FALSE;
+    Dc* src = hsrc ? findDc(hsrc) : nullptr;
+    if (hsrc && !src)
+        return FALSE;
+    if (dst->rec)
+        return recordBlit(*dst, src, x, y, w, h, xSrc, ySrc, wSrc, hSrc, rop, stretch);
+    const Surface* ss = src ? src->surface() : nullptr;
+    POINT so = src ? src->toSurface(xSrc, ySrc) : POINT{};
+    int sw = 0, sh = 0;
+    if (stretch) {
+        sw = src ? src->scaleX(wSrc) : wSrc;
+        sh = src ? src->scaleY(hSrc) : hSrc;
+    }
+    return blitCore(*dst, x, y, w, h, ss, so.x, so.y, sw, sh, rop, stretch) ? TRUE : FALSE;
+}
+
 } // namespace
 
 } // namespace platform::gdi
@@ -258,33 +279,12 @@ BOOL recordBlit(Dc& dst, Dc* src, int x, int y, int w, int h, int sx, int sy, in
 using namespace platform::gdi;
 
 BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xSrc, int ySrc, DWORD rop) {
-    Dc* dst = findDc(hdst);
-    if (!dst)
-        return FALSE;
-    Dc* src = hsrc ? findDc(hsrc) : nullptr;
-    if (hsrc && !src)
-        return FALSE;
-    if (dst->rec)
-        return recordBlit(*dst, src, x, y, w, h, xSrc, ySrc, w, h, rop, false);
-    const Surface* ss = src ? src->surface() : nullptr;
-    POINT so = src ? src->toSurface(xSrc, ySrc) : POINT{};
-    return blitCore(*dst, x, y, w, h, ss, so.x, so.y, 0, 0, rop, false) ? TRUE : FALSE;
+    return blitCall(hdst, x, y, w, h, hsrc, xSrc, ySrc, w, h, rop, false);
 }
 
 BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xSrc, int ySrc, int wSrc, int hSrc,
                 DWORD rop) {
-    Dc* dst = findDc(hdst);
-    if (!dst)
-        return FALSE;
-    Dc* src = hsrc ? findDc(hsrc) : nullptr;
-    if (hsrc && !src)
-        return FALSE;
-    if (dst->rec)
-        return recordBlit(*dst, src, x, y, w, h, xSrc, ySrc, wSrc, hSrc, rop, true);
-    const Surface* ss = src ? src->surface() : nullptr;
-    POINT so = src ? src->toSurface(xSrc, ySrc) : POINT{};
-    int sw = src ? src->scaleX(wSrc) : wSrc, sh = src ? src->scaleY(hSrc) : hSrc;
-    return blitCore(*dst, x, y, w, h, ss, so.x, so.y, sw, sh, rop, true) ? TRUE : FALSE;
+    return blitCall(hdst, x, y, w, h, hsrc, xSrc, ySrc, wSrc, hSrc, rop, true);
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
