@@ -93,6 +93,8 @@ void TMyGetBgWindow::FillBuffer(int keepComposed) {
 }
 
 void TMyGetBgWindow::Up(TMyWindow* newHost) {
+    if (!newHost)
+        return;
     SetParent(newHost);
     host = newHost;
     if (!HWindow)

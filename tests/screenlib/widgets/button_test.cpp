@@ -2,6 +2,8 @@
 // toggles, exclusive groups, auto-repeat on the test clock and the record.
 #include "button_fixture.h"
 
+#include "platform/bids/device.h"
+
 #include <cstring>
 #include <functional>
 
@@ -255,4 +257,65 @@ TEST_F(Buttons, MaskedFacesAreDrawnOverWhatLiesUnderTheButton) {
     EXPECT_EQ(screenAt(23, 14), kWhite);
     EXPECT_EQ(screenAt(11, 11), kGrey);
     EXPECT_EQ(pixelOf(*page_->composed, 13, 14), kGrey);
+}
+
+namespace {
+std::vector<std::uint8_t> writeToMemory(const TStreamableBase& obj) {
+    platform::bids::MemoryDevice out;
+    {
+        opstream os(out);
+        os.writeObjectPointer(&obj);
+    }
+    return out.bytes();
+}
+// The button read back, or null when the stream failed.
+std::unique_ptr<TMyButton> readButton(const std::vector<std::uint8_t>& bytes) {
+    platform::bids::MemoryDevice in(bytes);
+    ipstream is(in);
+    bool isNew = false;
+    TStreamableBase* p = is.readObjectPointer(&isNew);
+    std::unique_ptr<TStreamableBase> owned(isNew ? p : nullptr);
+    if (!is.good())
+        return nullptr;
+    auto* b = dynamic_cast<TMyButton*>(owned.get());
+    if (b)
+        owned.release();
+    return std::unique_ptr<TMyButton>(b);
+}
+} // namespace
+
+TEST_F(Buttons, RecordWithExternalFacesRoundTripsAndBadRecordsGiveNoButton) {
+    TMyButton b(nullptr);
+    b.external = 1;
+    b.bitmapFile.reset(new char[9]);
+    std::strcpy(b.bitmapFile.get(), "n**.bmp");
+    b.commandName.reset(new char[4]);
+    std::strcpy(b.commandName.get(), "PG2");
+    b.command = 24012;
+    b.secondCommand = -5;
+    b.buttonFlags = 0x21;
+    b.state = 2;
+    b.enabled = 0;
+    b.pressedFaces.count = 3;
+    b.disabledFaces.fileName.reset(new char[8]);
+    std::strcpy(b.disabledFaces.fileName.get(), "off.bmp");
+    const auto bytes = writeToMemory(b);
+    auto r = readButton(bytes);
+    ASSERT_TRUE(r);
+    EXPECT_STREQ(r->commandName.get(), "PG2");
+    EXPECT_FALSE(r->soundName);
+    EXPECT_EQ(r->command, 24012);
+    EXPECT_EQ(r->secondCommand, -5);
+    EXPECT_EQ(r->buttonFlags, 0x21);
+    EXPECT_EQ(r->notifyRunEnd, 1);
+    EXPECT_EQ(r->state, 2);
+    EXPECT_EQ(r->enabled, 0);
+    EXPECT_EQ(r->pressedFaces.count, 3);
+    EXPECT_FALSE(r->pressedFaces.fileName);
+    EXPECT_STREQ(r->disabledFaces.fileName.get(), "off.bmp");
+    EXPECT_FALSE(r->selectedFaces.fileName);
+
+    // Cut short anywhere in the button's own fields: no button, no crash.
+    for (std::size_t cut = bytes.size() - 40; cut < bytes.size(); cut += 3)
+        EXPECT_FALSE(readButton(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + cut))) << cut;
 }
