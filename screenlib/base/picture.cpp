@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -102,6 +104,26 @@ std::unique_ptr<TBitmap> deviceBitmap(const TDC& dc, const TDib& dib) {
     }
 }
 
+// The start of a sequence load: the name as a pattern, the frame count, the
+// arrays sized to it. The result to return at once when there is nothing to
+// load (0: already loaded or no name; 1: a name without an extension).
+template <class Array>
+std::optional<int> beginSequence(const char* name, Array& images, Array& masks, std::int16_t& count,
+                                 bool withMasks, std::string& pattern) {
+    if (!images.empty() || !name || !*name)
+        return 0;
+    pattern = name;
+    if (pattern.find('.') == std::string::npos)
+        return 1;
+    count = countFrames(pattern, starRun(pattern));
+    if (count > 0) {
+        images.resize(static_cast<std::size_t>(count));
+        if (withMasks)
+            masks.resize(static_cast<std::size_t>(count));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string sequenceFrameName(const std::string& name, int k) {
@@ -118,17 +140,9 @@ std::string sequenceFrameName(const std::string& name, int k) {
 int loadBitmapSequence(const char* name, BitmapArray& images, BitmapArray& masks, std::uint32_t& imageSize,
                        std::int16_t& count, int* width, int* height, bool withMasks,
                        const TPalette* palette) {
-    if (!images.empty() || !name || !*name)
-        return 0;
-    const std::string pattern(name);
-    if (pattern.find('.') == std::string::npos)
-        return 1;
-    count = countFrames(pattern, starRun(pattern));
-    if (count > 0) {
-        images.resize(static_cast<std::size_t>(count));
-        if (withMasks)
-            masks.resize(static_cast<std::size_t>(count));
-    }
+    std::string pattern;
+    if (auto early = beginSequence(name, images, masks, count, withMasks, pattern))
+        return *early;
 
     TScreenDC screen;
     if (palette) {
@@ -155,17 +169,9 @@ int loadBitmapSequence(const char* name, BitmapArray& images, BitmapArray& masks
 
 int loadDibSequence(const char* name, DibArray& images, DibArray& masks, std::uint32_t& imageSize,
                     std::int16_t& count, int* width, int* height, bool withMasks) {
-    if (!images.empty() || !name || !*name)
-        return 0;
-    const std::string pattern(name);
-    if (pattern.find('.') == std::string::npos)
-        return 1;
-    count = countFrames(pattern, starRun(pattern));
-    if (count > 0) {
-        images.resize(static_cast<std::size_t>(count));
-        if (withMasks)
-            masks.resize(static_cast<std::size_t>(count));
-    }
+    std::string pattern;
+    if (auto early = beginSequence(name, images, masks, count, withMasks, pattern))
+        return *early;
     struct : FrameSink {
         DibArray *images, *masks;
         void store(int j, std::unique_ptr<TDib> frame, bool withMask) override {
