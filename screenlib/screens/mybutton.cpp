@@ -260,10 +260,6 @@ void TMyButton::PlayMusic() {
         return;
     sound.reset();
     const std::string path = TMainApplication::prgDir + soundName.get();
-    if (path.size() > kMaxSoundPath) {
-        platform::warning("TMyButton: click sound path too long: %s", path.c_str());
-        return;
-    }
     sound = std::make_unique<TMyMCISound>(this, path.c_str());
     if (TMyMCISound* music = TMainApplication::mainFoneMusic) {
         if (TMainApplication::flagSound) {

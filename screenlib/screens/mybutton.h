@@ -57,8 +57,6 @@ public:
     static constexpr unsigned CM_GOTO_SCREEN = 24012;
     static constexpr unsigned CM_OPEN_POPUP = 24014;
     static constexpr unsigned CM_CONFIRM_QUIT = 24190;
-    // Longest click-sound path (program folder and name).
-    static constexpr std::size_t kMaxSoundPath = 80;
 
     // Enabled, up, flags 1.
     TMyButton(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);

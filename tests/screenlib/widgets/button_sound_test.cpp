@@ -107,17 +107,26 @@ TEST_F(ClickSound, ASoundThatCannotPlayGivesTheMusicBackAtOnce) {
     expectMusicResumedAtTheKeptPosition();
 }
 
-TEST_F(ClickSound, SilentWithoutSoundOrWithATooLongPath) {
+TEST_F(ClickSound, SilentWithoutSound) {
     TMainApplication::fPresentSound = 0;
     driver_->click(15, 15);
     driver_->pumpUntilIdle();
     EXPECT_FALSE(menu_->firstButton->sound);
-    TMainApplication::fPresentSound = 1;
-    TMainApplication::prgDir = "K:\\" + std::string(80, 'A') + "\\";
-    driver_->click(15, 15);
-    driver_->pumpUntilIdle();
-    EXPECT_FALSE(menu_->firstButton->sound);
-    // In both cases the music played on.
+    // The music played on.
     ASSERT_TRUE(TMainApplication::mainFoneMusic);
     EXPECT_EQ(TMainApplication::mainFoneMusic->flagPause, 0);
+}
+
+// The program folder has no length limit, so neither has the click's path.
+TEST_F(ClickSound, PlaysFromADeepProgramFolder) {
+    const std::string deep(120, 'A');
+    std::filesystem::create_directories(root_ + "/" + deep);
+    writeWave(deep + "/click.wav", kRate / 10);
+    TMainApplication::prgDir = "K:\\" + deep + "\\";
+    driver_->click(15, 15);
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(menu_->firstButton->sound);
+    EXPECT_EQ(menu_->firstButton->sound->flagPlay, 1);
+    EXPECT_FALSE(TMainApplication::mainFoneMusic);
+    ASSERT_TRUE(waitForMusic(5s));
 }
