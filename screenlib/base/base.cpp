@@ -10,12 +10,6 @@ namespace {
 // The program folder that the base record being read names its files
 // relative to; set by readBase around the read.
 thread_local const char* readingFolder = nullptr;
-
-std::string readName(ipstream& is) {
-    TResId id;
-    is >> id;
-    return id.GetString() ? std::string(id.GetString()) : std::string();
-}
 } // namespace
 
 TBase::TBase() : cmtTable_(kCommentSlots) {}
@@ -45,7 +39,7 @@ void TBase::Read(ipstream& is, std::uint32_t) {
     // Window, comment, topic and object file, in the record's order.
     const int order[kFiles] = {kWin, kCmt, kHelp, kObj};
     for (int k : order) {
-        stored_[k] = readName(is);
+        stored_[k] = readNameText(is);
         paths_[k] = stored_[k].empty() ? std::string() : folder_ + stored_[k];
     }
     cmtTable_.clear();

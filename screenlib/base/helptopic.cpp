@@ -5,17 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-std::string readText(ipstream& is) {
-    TResId id;
-    is >> id;
-    return id.GetString() ? std::string(id.GetString()) : std::string();
-}
-void writeText(opstream& os, const std::string& s) {
-    os << (s.empty() ? TResId() : TResId(s));
-}
-} // namespace
-
 HelpTopic::HelpTopic() : layout_(std::make_unique<TopicLayoutState>()) {}
 
 HelpTopic::~HelpTopic() {
@@ -126,8 +115,8 @@ int HelpTopic::addImage(std::unique_ptr<PackedDib> dib) {
 void HelpTopic::Read(ipstream& is, std::uint32_t) {
     delButTopic();
     delParagraphs();
-    firstText = readText(is);
-    secondText = readText(is);
+    firstText = readNameText(is);
+    secondText = readNameText(is);
     setStyleTable(readOwned<StyleTable>(is));
     colorTable_ = readOwned<ColorTable>(is);
     imageList_ = readOwned<TextImageList>(is);
@@ -154,8 +143,8 @@ void HelpTopic::Read(ipstream& is, std::uint32_t) {
 }
 
 void HelpTopic::Write(opstream& os) const {
-    writeText(os, firstText);
-    writeText(os, secondText);
+    writeNameText(os, firstText);
+    writeNameText(os, secondText);
     os.writeObjectPointer(styleTable_.get());
     os.writeObjectPointer(colorTable_.get());
     os.writeObjectPointer(imageList_.get());

@@ -5,19 +5,6 @@
 #include <algorithm>
 
 namespace {
-// A name-or-number field holding a text; a number, a null or an empty name
-// all read as none.
-std::string readName(ipstream& is) {
-    TResId id;
-    is >> id;
-    const char* s = id.GetString();
-    return s ? std::string(s) : std::string();
-}
-
-void writeName(opstream& os, const std::string& s) {
-    os << (s.empty() ? TResId() : TResId(s));
-}
-
 // A counted list of strings; a count that is negative or beyond what the
 // bytes left can hold fails the stream.
 void readNames(ipstream& is, std::vector<std::string>& out) {
@@ -46,11 +33,11 @@ void writeNames(opstream& os, const std::vector<std::string>& names) {
 } // namespace
 
 void TKnObject::Read(ipstream& is, std::uint32_t) {
-    name = readName(is);
-    topic = readName(is);
-    object = readName(is);
-    fon = readName(is);
-    sound = readName(is);
+    name = readNameText(is);
+    topic = readNameText(is);
+    object = readNameText(is);
+    fon = readNameText(is);
+    sound = readNameText(is);
     sndButton = readShort32(is);
     sndAuto = readShort32(is);
     readNames(is, imgList);
@@ -58,11 +45,11 @@ void TKnObject::Read(ipstream& is, std::uint32_t) {
 }
 
 void TKnObject::Write(opstream& os) const {
-    writeName(os, name);
-    writeName(os, topic);
-    writeName(os, object);
-    writeName(os, fon);
-    writeName(os, sound);
+    writeNameText(os, name);
+    writeNameText(os, topic);
+    writeNameText(os, object);
+    writeNameText(os, fon);
+    writeNameText(os, sound);
     writeShort32(os, sndButton);
     writeShort32(os, sndAuto);
     writeNames(os, imgList);

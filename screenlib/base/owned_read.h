@@ -2,7 +2,8 @@
 // Reading owned members through object pointers. A container of this library
 // owns what it holds, so a member must come from a record of its own: a
 // back-reference (which would share the object) or a record of another class
-// fails the stream, and the member counts as missing.
+// fails the stream, and the member counts as missing. Also the plain fields
+// the records of this library share: counted texts, names, 16-bit values.
 
 #include "platform/bids/objstrm.h"
 
@@ -80,6 +81,18 @@ template <class T> void writeOwnedItems(opstream& os, const std::vector<std::uni
     os.writeWord32(static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(n))));
     for (std::uint16_t i = 0; i < n; ++i)
         os.writeObjectPointer(items[i].get());
+}
+
+// A name-or-number field holding a text: a number, a null or an empty name
+// all read as the empty text, which is written as the null name.
+inline std::string readNameText(ipstream& is) {
+    TResId id;
+    is >> id;
+    const char* s = id.GetString();
+    return s ? std::string(s) : std::string();
+}
+inline void writeNameText(opstream& os, const std::string& s) {
+    os << (s.empty() ? TResId() : TResId(s));
 }
 
 // A 16-bit value stored as a 32-bit word: sign-extended on writing, the low

@@ -5,18 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-std::string readText(ipstream& is) {
-    TResId id;
-    is >> id;
-    const char* s = id.GetString();
-    return s ? std::string(s) : std::string();
-}
-void writeText(opstream& os, const std::string& s) {
-    os << (s.empty() ? TResId() : TResId(s));
-}
-} // namespace
-
 // --- tabStops
 
 void tabStops::resDef(int width, int step) {
@@ -132,7 +120,7 @@ void FontDefinitions::Read(ipstream& is, std::uint32_t) {
     family = readShort32(is);
     charSet = readShort32(is);
     pitch = readShort32(is);
-    face = readText(is);
+    face = readNameText(is);
 }
 
 void FontDefinitions::Write(opstream& os) const {
@@ -140,7 +128,7 @@ void FontDefinitions::Write(opstream& os) const {
     writeShort32(os, family);
     writeShort32(os, charSet);
     writeShort32(os, pitch);
-    writeText(os, face);
+    writeNameText(os, face);
 }
 
 const FontDefinitions* ListFontDef::find(int number) const {
@@ -202,7 +190,7 @@ bool TextStyle::Compare(const TextStyle& o) const {
 }
 
 void TextStyle::Read(ipstream& is, std::uint32_t) {
-    name = readText(is);
+    name = readNameText(is);
     number = readShort32(is);
     word1 = readShort32(is);
     word2 = readShort32(is);
@@ -220,7 +208,7 @@ void TextStyle::Read(ipstream& is, std::uint32_t) {
 }
 
 void TextStyle::Write(opstream& os) const {
-    writeText(os, name);
+    writeNameText(os, name);
     writeShort32(os, number);
     writeShort32(os, word1);
     writeShort32(os, word2);

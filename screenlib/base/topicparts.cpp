@@ -113,14 +113,12 @@ void Paragraph::Write(opstream& os) const {
 
 void CrossRef::Read(ipstream& is, std::uint32_t) {
     number = static_cast<std::int16_t>(is.readWord16());
-    TResId id;
-    is >> id;
-    name = id.GetString() ? id.GetString() : "";
+    name = readNameText(is);
 }
 
 void CrossRef::Write(opstream& os) const {
     os.writeWord16(static_cast<std::uint16_t>(number));
-    os << (name.empty() ? TResId() : TResId(name));
+    writeNameText(os, name);
 }
 
 int RefTable::addRef(CrossRef* r) {
