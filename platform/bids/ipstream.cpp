@@ -12,11 +12,35 @@ constexpr int kMaxDepth = 200;
 constexpr std::size_t kMaxClassName = 127;
 } // namespace
 
+// Trivially destructible, so objects deleted late at exit can still look.
+thread_local ipstream* liveStreams = nullptr;
+
+void platform::bids::forgetStreamed(const TStreamableBase* obj) noexcept {
+    for (ipstream* s = liveStreams; s; s = s->nextLive_) {
+        auto it = s->numbers_.find(obj);
+        if (it == s->numbers_.end())
+            continue;
+        if (it->second < s->objects_.size() && s->objects_[it->second] == obj)
+            s->objects_[it->second] = nullptr;
+        s->numbers_.erase(it);
+    }
+}
+
+TStreamableBase::~TStreamableBase() {
+    platform::bids::forgetStreamed(this);
+}
+
+ipstream::ipstream() {
+    link();
+}
+
 ipstream::ipstream(ByteDevice& dev) {
+    link();
     open(&dev);
 }
 
 ipstream::ipstream(ByteDevice& dev, std::uint32_t version) {
+    link();
     attach(&dev);
     version_ = version;
     newRun();
@@ -40,8 +64,22 @@ void ipstream::open(ByteDevice* dev) {
     dev_->seek(start);
 }
 
+ipstream::~ipstream() {
+    (prevLive_ ? prevLive_->nextLive_ : liveStreams) = nextLive_;
+    if (nextLive_)
+        nextLive_->prevLive_ = prevLive_;
+}
+
+void ipstream::link() {
+    nextLive_ = liveStreams;
+    if (nextLive_)
+        nextLive_->prevLive_ = this;
+    liveStreams = this;
+}
+
 void ipstream::newRun() {
     objects_.assign(1, nullptr);
+    numbers_.clear();
 }
 
 std::uint8_t ipstream::readByte() {
@@ -236,6 +274,7 @@ TStreamableBase* ipstream::readRecord(TStreamableBase* inPlace) {
 
     const std::size_t number = objects_.size();
     objects_.push_back(obj);
+    numbers_[obj] = number;
     const std::uint32_t classVersion = version_ == 0 ? 0 : readWord32();
     ++depth_;
     try {

@@ -27,6 +27,12 @@
 #include <unordered_map>
 #include <vector>
 
+class ipstream;
+namespace platform::bids {
+// Clears `obj` from the numbering runs of this thread's reading streams.
+void forgetStreamed(const TStreamableBase* obj) noexcept;
+} // namespace platform::bids
+
 constexpr std::uint8_t kStreamMarker = ':';
 constexpr std::uint32_t kStreamVersion = 0x101;
 
@@ -68,6 +74,7 @@ public:
     explicit ipstream(platform::bids::ByteDevice& dev);
     // Reads bytes known to be of `version`, without a marker.
     ipstream(platform::bids::ByteDevice& dev, std::uint32_t version);
+    ~ipstream() override;
 
     std::uint8_t readByte();
     std::uint16_t readWord16();
@@ -112,7 +119,7 @@ public:
     std::uint64_t remaining() const { return dev_ ? dev_->remaining() : 0; }
 
 protected:
-    ipstream() = default;
+    ipstream();
     // For derived streams whose device comes later.
     void open(platform::bids::ByteDevice* dev);
 
@@ -121,8 +128,16 @@ private:
     TStreamableBase* readRecord(TStreamableBase* inPlace);
     void newRun();
 
+    void link();
+    friend void platform::bids::forgetStreamed(const TStreamableBase* obj) noexcept;
+
     std::vector<TStreamableBase*> objects_; // index 0 is the null object
+    // Each object of the run and its number, to clear its slot when it is deleted.
+    std::unordered_map<const TStreamableBase*, std::size_t> numbers_;
     int depth_ = 0;
+    // The live reading streams of this thread.
+    ipstream* prevLive_ = nullptr;
+    ipstream* nextLive_ = nullptr;
 };
 
 class opstream : public pstream {

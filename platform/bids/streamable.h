@@ -14,7 +14,9 @@ class opstream;
 
 class TStreamableBase {
 public:
-    virtual ~TStreamableBase() = default;
+    // Tells the reading streams of this thread that the object is gone, so
+    // that a later back-reference to it gives null, not a freed object.
+    virtual ~TStreamableBase();
     // The name the class is registered under.
     virtual const char* streamableName() const = 0;
     // Version written into the object record; every class of the system has 1.

@@ -290,6 +290,42 @@ TEST(StreamObjects, ObjectOfAnotherClassCountsAsMissing) {
     EXPECT_TRUE(is.good());
 }
 
+// A reader may drop an object it built (a record of the wrong class, a field
+// it does not keep); a later reference to that object, or to one nested in
+// it, must not reach the freed memory.
+TEST(StreamObjects, ReferenceToADroppedObjectIsNull) {
+    TOther o;
+    TNode holder, inner;
+    holder.next = &inner;
+    MemoryDevice out;
+    opstream os(out);
+    os.writeObjectPointer(&o);      // 1
+    os.writeObjectPointer(&holder); // 2, with inner as 3
+    os.writeObjectPointer(&o);
+    os.writeObjectPointer(&inner);
+    os.writeObjectPointer(&holder);
+    holder.next = nullptr;
+    MemoryDevice in(out.bytes());
+    ipstream is(in);
+    EXPECT_EQ(is.readPointer<TNode>(), nullptr);  // a TOther, deleted
+    EXPECT_EQ(is.readPointer<TOther>(), nullptr); // a TNode and its next, deleted
+    EXPECT_EQ(is.readPointer<TNode>(), nullptr);
+    EXPECT_EQ(is.readPointer<TNode>(), nullptr);
+    EXPECT_EQ(is.readObjectPointer(), nullptr);
+    EXPECT_TRUE(is.good());
+
+    // An object the caller still holds stays reachable; once deleted it is not.
+    MemoryDevice again(out.bytes());
+    ipstream is2(again);
+    std::unique_ptr<TStreamableBase> first(is2.readObjectPointer());
+    auto node = readNode(is2);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(is2.readObjectPointer(), first.get());
+    node.reset();
+    EXPECT_EQ(is2.readObjectPointer(), nullptr);
+    EXPECT_EQ(is2.readObjectPointer(), nullptr);
+}
+
 TEST(StreamObjects, InPlaceRecordTakesANumber) {
     TNode top, n;
     top.value = 1;
