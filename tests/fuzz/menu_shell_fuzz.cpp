@@ -3,6 +3,7 @@
 // found are listed, requested, and given commands that read and write them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* base = fs::exists("/dev/shm") ? "/dev/shm" : "/tmp";
     g_root = std::string(base) + "/menushell-fuzz-" + std::to_string(::getpid());
     fs::create_directories(g_root);
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_root, ec);
+    });
     return 0;
 }
 
