@@ -6,6 +6,7 @@
 #include "screenlib/base/base_register.h"
 #include "screenlib/base/resindex.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
     g_root = std::string(base) + "/objbase-fuzz-" + std::to_string(::getpid());
     std::filesystem::create_directories(g_root);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_root, ec);
+    });
     platform::rtl::setDriveMap({{'F', g_root}});
     registerResourceIndexClasses();
     registerObjectBaseClasses();
