@@ -1,35 +1,17 @@
 // File streams over DOS paths, on a drive mapped to a temporary folder.
 #include "platform/bids/fpstream.h"
-#include "platform/rtl/drive.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using testbytes::Bytes;
 
 namespace {
 
-class FileStreams : public testing::Test {
-protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("bids-" + std::to_string(::getpid()));
-        fs::create_directories(root_);
-        platform::rtl::setDriveMap({{'T', root_.string()}});
-    }
-    void TearDown() override { fs::remove_all(root_); }
-    Bytes bytesOf(const char* name) const {
-        std::ifstream f(root_ / name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(f), {});
-    }
-    void put(const char* name, const Bytes& b) const {
-        std::ofstream f(root_ / name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    fs::path root_;
-};
+class FileStreams : public TempDriveTest {};
 
 } // namespace
 

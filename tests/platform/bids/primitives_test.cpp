@@ -1,5 +1,6 @@
 // Byte tables of every primitive in each stream version, written and read back.
 #include "platform/bids/objstrm.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,11 @@
 #include <functional>
 
 using platform::bids::MemoryDevice;
-using Bytes = std::vector<std::uint8_t>;
+using testbytes::Bytes;
+using testbytes::cat;
+using testbytes::str;
 
 namespace {
-
-Bytes str(const char* s) {
-    return Bytes(s, s + std::strlen(s));
-}
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 struct PrimitiveCase {
     const char* what;

@@ -1,29 +1,21 @@
 // Keyed record files on a drive mapped to a temporary folder.
-#include "platform/rtl/drive.h"
 #include "screenlib/base/resfile.h"
 #include "screenlib/register.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using testbytes::Bytes;
+using testbytes::cat;
+using testbytes::str;
 
 namespace {
 
-Bytes str(const char* s) {
-    return Bytes(s, s + std::strlen(s));
-}
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 Bytes u32(std::uint32_t v) {
     return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
 }
@@ -81,27 +73,12 @@ public:
     }
 };
 
-class RecordFiles : public testing::Test {
+class RecordFiles : public TempDriveTest {
 protected:
     void SetUp() override {
         registerScreenLibClasses();
-        root_ = fs::temp_directory_path() / ("resfile-" + std::to_string(::getpid()));
-        fs::create_directories(root_);
-        platform::rtl::setDriveMap({{'T', root_.string()}});
+        TempDriveTest::SetUp();
     }
-    void TearDown() override {
-        fs::permissions(root_, fs::perms::owner_all);
-        fs::remove_all(root_);
-    }
-    Bytes bytesOf(const char* name) const {
-        std::ifstream f(root_ / name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(f), {});
-    }
-    void put(const char* name, const Bytes& b) const {
-        std::ofstream f(root_ / name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    fs::path root_;
 };
 
 } // namespace

@@ -1,16 +1,15 @@
 // The window file: stored windows under a stream-top placeholder.
-#include "platform/rtl/drive.h"
 #include "screenlib/base/winfile.h"
 #include "screenlib/register.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using testbytes::Bytes;
 
 namespace {
 
@@ -59,21 +58,13 @@ std::string shape(const TWindow& w) {
     return s;
 }
 
-class WindowFiles : public testing::Test {
+class WindowFiles : public TempDriveTest {
 protected:
     void SetUp() override {
         registerScreenLibClasses();
         registerWindowStreamClass();
-        root_ = fs::temp_directory_path() / ("winfile-" + std::to_string(::getpid()));
-        fs::create_directories(root_);
-        platform::rtl::setDriveMap({{'T', root_.string()}});
+        TempDriveTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(root_); }
-    Bytes bytesOf(const char* name) const {
-        std::ifstream f(root_ / name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(f), {});
-    }
-    fs::path root_;
 };
 
 } // namespace
