@@ -1,12 +1,14 @@
 // Object records, object pointers, numbering runs and the class registry.
 #include "platform/bids/objstrm.h"
+#include "tests/support/bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 using platform::bids::MemoryDevice;
-using Bytes = std::vector<std::uint8_t>;
+using testbytes::Bytes;
+using testbytes::cat;
+using testbytes::str;
 
 namespace {
 
@@ -46,15 +48,6 @@ public:
 TStreamableClass regNode("TNode", TNode::build);
 TStreamableClass regOther("TOther", TOther::build);
 
-Bytes str(const char* s) {
-    return Bytes(s, s + std::strlen(s));
-}
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 const Bytes kName = cat({{5, 0, 0, 0}, str("TNode")});
 const Bytes kName8 = cat({{5}, str("TNode")});
 
