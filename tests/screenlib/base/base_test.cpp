@@ -4,6 +4,7 @@
 #include "platform/bids/winstream.h"
 #include "platform/gdi/dib.h"
 #include "screenlib/base/parser.h"
+#include "tests/support/packed_dib.h"
 #include "tools/korvbase/classtable.h"
 
 #include <cstring>
@@ -286,14 +287,7 @@ TEST_F(ObjectBase, MissingAndBrokenFilesGiveMissingObjects) {
 namespace {
 TEST_F(ObjectBase, TopicPicturesFromBitmapFiles) {
     // A 3 x 2 picture of 24 bits, as a .bmp file beside the description.
-    std::vector<std::uint8_t> packed(40 + 2 * 12);
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = 3;
-    h.biHeight = 2;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    std::memcpy(packed.data(), &h, sizeof h);
+    std::vector<std::uint8_t> packed = testdib::packed24(3, 2);
     packed[40] = 0xFF; // first pixel blue
     const auto file = platform::gdi::bmpFileFromPacked(packed);
     write("pics/a.bmp", std::string(file.begin(), file.end()));

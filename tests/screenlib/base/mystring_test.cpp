@@ -3,6 +3,7 @@
 #include "base_fixture.h"
 #include "platform/gdi/device.h"
 #include "screenlib/base/topicparts.h"
+#include "tests/support/packed_dib.h"
 
 #include <cstring>
 
@@ -156,21 +157,7 @@ TEST_F(LineDrawing, WithoutFontTableTheDcFontDraws) {
 
 // A 24-bit picture of w x h in one colour.
 std::unique_ptr<PackedDib> picture(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::vector<std::uint8_t> bytes(40 + stride * h);
-    BITMAPINFOHEADER hd{};
-    hd.biSize = 40;
-    hd.biWidth = w;
-    hd.biHeight = h;
-    hd.biPlanes = 1;
-    hd.biBitCount = 24;
-    std::memcpy(bytes.data(), &hd, 40);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* px = bytes.data() + 40 + y * stride + x * 3;
-            px[0] = b, px[1] = g, px[2] = r;
-        }
-    return PackedDib::fromPacked(std::move(bytes));
+    return PackedDib::fromPacked(testdib::packed24(w, h, r, g, b));
 }
 
 TEST(LinePictures, ScreenCopiesOneToOnePrinterStretches) {

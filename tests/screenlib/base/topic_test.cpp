@@ -1,6 +1,7 @@
 #include "screenlib/base/helptopic.h"
 
 #include "base_fixture.h"
+#include "tests/support/packed_dib.h"
 
 #include <cstring>
 
@@ -211,14 +212,7 @@ TEST(Topic, MalformedRecordsAreMissing) {
 namespace {
 TEST(TopicPictures, BadPictureIsSkippedInStep) {
     TextImageList list;
-    std::vector<std::uint8_t> packed(40 + 4);
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = 1;
-    h.biHeight = 1;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    std::memcpy(packed.data(), &h, sizeof h);
+    const std::vector<std::uint8_t> packed = testdib::packed24(1, 1);
     ASSERT_EQ(list.addImage(PackedDib::fromPacked(packed)), 0);
     ASSERT_EQ(list.addImage(PackedDib::fromPacked(packed)), 1);
     std::vector<std::uint8_t> bytes;
