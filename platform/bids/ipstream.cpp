@@ -13,7 +13,7 @@ constexpr std::size_t kMaxClassName = 127;
 } // namespace
 
 // Trivially destructible, so objects deleted late at exit can still look.
-thread_local ipstream* liveStreams = nullptr;
+static thread_local ipstream* liveStreams = nullptr;
 
 void platform::bids::forgetStreamed(const TStreamableBase* obj) noexcept {
     for (ipstream* s = liveStreams; s; s = s->nextLive_) {
