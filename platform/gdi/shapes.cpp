@@ -160,6 +160,13 @@ template <typename F> void record(Dc* dc, F f) {
     dc->rec->add([f](HDC h, std::vector<HGDIOBJ>&) { f(h); });
 }
 
+// A recorded call over points keeps a copy of them.
+template <typename F> void recordPoints(Dc* dc, const POINT* pts, int count, F f) {
+    record(dc, [v = std::vector<POINT>(pts, pts + count), f](HDC h) {
+        f(h, v.data(), static_cast<int>(v.size()));
+    });
+}
+
 // A recorded call that takes a brush replays with a brush made like this one.
 template <typename F> void recordWithBrush(Dc* dc, const LOGBRUSH& lb, F f) {
     record(dc, [lb, f](HDC h) {
@@ -239,8 +246,7 @@ BOOL Polyline(HDC hdc, const POINT* pts, int count) {
     if (!dc || !pts || count < 2)
         return FALSE;
     if (dc->rec) {
-        std::vector<POINT> v(pts, pts + count);
-        record(dc, [v](HDC h) { Polyline(h, v.data(), static_cast<int>(v.size())); });
+        recordPoints(dc, pts, count, Polyline);
         return TRUE;
     }
     if (!hasPen(*dc))
@@ -399,8 +405,7 @@ BOOL Polygon(HDC hdc, const POINT* pts, int count) {
     if (!dc || !pts || count < 2)
         return FALSE;
     if (dc->rec) {
-        std::vector<POINT> v(pts, pts + count);
-        record(dc, [v](HDC h) { Polygon(h, v.data(), static_cast<int>(v.size())); });
+        recordPoints(dc, pts, count, Polygon);
         return TRUE;
     }
     std::vector<POINT> dev(static_cast<size_t>(count));

@@ -97,6 +97,7 @@ std::map<std::string, ImportFn>& table() {
     static std::map<std::string, ImportFn> t = {
         {"text", importText},  {"TKnObject", importKnObject},  {"TLand", importLand},
         {"TCity", importCity}, {"HelpTopic", importHelpTopic},
+        {"TMyWindow", windowImport<TMyWindow>("the window parameters")},
         {"TMyGetBgWindow", windowImport<TMyGetBgWindow>("the window parameters")},
         {"TMyBallonParam", windowImport<TMyBallonParam>("the window parameters, then face, height, weight, "
                                                         "margin, flags and nine colour components")},

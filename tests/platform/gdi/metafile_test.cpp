@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace gdi_test;
 
 namespace {
@@ -104,6 +107,50 @@ TEST(Metafile, CopiesReplayAsDrawn) {
         EXPECT_TRUE(samePixels(*replay.surface, *direct.surface, "metafile_mirror")) << c.name;
         DeleteMetaFile(mf);
     }
+}
+
+// Calls that take a brush or a list of points replay with their own brush
+// and their own copy of the points, after the caller has freed both.
+TEST(Metafile, BrushFillsAndPointShapesReplayAsDrawn) {
+    const POINT line[] = {{0, 11}, {6, 9}, {11, 11}};
+    const POINT star[] = {{7, 0}, {11, 4}, {7, 8}, {3, 4}};
+    const RECT fill{0, 0, 3, 3}, frame{1, 4, 6, 8};
+    auto draw = [&](HDC dc) {
+        HBRUSH red = CreateSolidBrush(RGB(200, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 200));
+        FillRect(dc, &fill, red);
+        FrameRect(dc, &frame, blue);
+        HRGN rgn = CreatePolygonRgn(star, 4, ALTERNATE);
+        FillRgn(dc, rgn, red);
+        DeleteObject(rgn);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 150, 0));
+        HGDIOBJ op = SelectObject(dc, pen);
+        HGDIOBJ ob = SelectObject(dc, blue);
+        POINT pts[4];
+        std::copy(std::begin(line), std::end(line), pts);
+        Polyline(dc, pts, 3);
+        std::copy(std::begin(star), std::end(star), pts);
+        for (POINT& q : pts)
+            q.y += 2;
+        Polygon(dc, pts, 4);
+        pts[0] = POINT{}; // the recording holds its own points
+        SelectObject(dc, op);
+        SelectObject(dc, ob);
+        DeleteObject(pen);
+        DeleteObject(red);
+        DeleteObject(blue);
+    };
+    Canvas direct(12, 12), replay(12, 12);
+    direct.surface->fill(0x00777777);
+    replay.surface->fill(0x00777777);
+    draw(direct.dc);
+    ASSERT_NE(direct.surface->rgbAt(1, 1), replay.surface->rgbAt(1, 1)) << "the drawing drew";
+    HDC rec = CreateMetaFile(nullptr);
+    SetWindowExtEx(rec, 12, 12, nullptr);
+    draw(rec);
+    HMETAFILE mf = CloseMetaFile(rec);
+    ASSERT_TRUE(PlayMetaFile(replay.dc, mf));
+    EXPECT_TRUE(samePixels(*replay.surface, *direct.surface, "metafile_brushes_points"));
+    DeleteMetaFile(mf);
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 #include "screenlib/register.h"
 #include "screenlib/screens/mywindow.h"
 #include "tools/korvbase/builder.h"
-#include "tools/korvbase/classtable.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,20 +48,6 @@ protected:
         TMainApplication::LastNumbTimer = 100;
         TMainApplication::sysPalette = nullptr;
         TMainApplication::flagDelScreen = 1;
-        TMyWindow::importFolder = "K:\\";
-        korvbase::addClass("TMyWindow",
-                           [](korvbase::ImportContext& c) -> std::optional<korvbase::ImportFailure> {
-                               int pos = 0;
-                               std::unique_ptr<TMyWindow> w(
-                                   TMyWindow::import(c.st.name.c_str(), c.st.params.c_str(), pos, nullptr));
-                               if (!w)
-                                   return korvbase::ImportFailure{pos, "bad window"};
-                               if (auto e = korvbase::expectEnd(c.st, pos))
-                                   return e;
-                               if (!c.base.putObject(w.get(), c.st.name.c_str()))
-                                   return korvbase::ImportFailure{0, "not written"};
-                               return std::nullopt;
-                           });
         host_ = std::make_unique<TWindow>(nullptr, "host");
         host_->Attr.Style = WS_POPUP | WS_VISIBLE;
         host_->Attr.W = 200;
@@ -77,7 +62,6 @@ protected:
         TMainApplication::BASE = nullptr;
         TMainApplication::sysPalette = nullptr;
         TMainApplication::cdDir.clear();
-        TMyWindow::importFolder.clear();
         driver_.reset();
         std::filesystem::remove_all(root_);
         platform::reloadSettings();

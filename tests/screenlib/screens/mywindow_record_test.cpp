@@ -4,6 +4,7 @@
 
 #include "platform/bids/device.h"
 #include "platform/win/msg.h"
+#include "tools/korvbase/classtable.h"
 
 #include <cstring>
 
