@@ -263,5 +263,55 @@ TEST_F(OwlTest, GaugeShowsItsValueInItsCaption) {
     EXPECT_EQ(odd.Caption(), "%s of %d"); // shown as it stands, never formatted
 }
 
+// Both list kinds keep their rows alike: a sorted add finds its place ignoring
+// case, an insert past the end fails, and a deletion keeps the selection on
+// its row or clears it with the row.
+TEST_F(OwlTest, ListAndComboRowsEditAlike) {
+    struct Kind {
+        const char* name;
+        UINT add, insert, del, count, setSel, getSel, getText;
+        LRESULT err;
+    };
+    const Kind kinds[] = {
+        {"list", LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_GETCOUNT, LB_SETCURSEL, LB_GETCURSEL,
+         LB_GETTEXT, LB_ERR},
+        {"combo", CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_GETCOUNT, CB_SETCURSEL, CB_GETCURSEL,
+         CB_GETLBTEXT, CB_ERR},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TControl* c = k.add == LB_ADDSTRING
+                          ? static_cast<TControl*>(new TListBox(frame, 102, 0, 0, 100, 100))
+                          : new TComboBox(frame, 103, 0, 0, 100, 100, CBS_DROPDOWN | CBS_SORT, 0);
+        if (k.add == LB_ADDSTRING)
+            c->Attr.Style |= LBS_SORT;
+        ASSERT_TRUE(c->Create());
+        auto send = [&](UINT msg, WPARAM w = 0, const char* s = nullptr) {
+            return c->SendMessage(msg, w, reinterpret_cast<LPARAM>(s));
+        };
+        for (const char* s : {"porto", "\xC9vora", "Braga", "lisboa"})
+            send(k.add, 0, s);
+        std::string rows;
+        char buf[32];
+        for (int i = 0; i < 4; ++i) {
+            send(k.getText, static_cast<WPARAM>(i), buf);
+            rows += std::string(buf) + ";";
+        }
+        EXPECT_EQ(rows, "Braga;lisboa;porto;\xC9vora;");
+        EXPECT_EQ(send(k.insert, 5, "Faro"), k.err);
+        EXPECT_EQ(send(k.insert, static_cast<WPARAM>(-1), "Faro"), 4);
+        send(k.setSel, 2);
+        EXPECT_EQ(send(k.insert, 0, "Aveiro"), 0);
+        EXPECT_EQ(send(k.getSel), 3) << "the selection moves with its row";
+        EXPECT_EQ(send(k.del, 1), 5);
+        EXPECT_EQ(send(k.getSel), 2);
+        EXPECT_EQ(send(k.del, 2), 4);
+        EXPECT_EQ(send(k.getSel), -1) << "the selected row is gone";
+        EXPECT_EQ(send(k.del, 4), k.err);
+        EXPECT_EQ(send(k.count), 4);
+        c->Destroy();
+    }
+}
+
 } // namespace
 } // namespace owl_test
