@@ -6,6 +6,7 @@
 #include "screenlib/screens/balloon.h"
 #include "screenlib/screens/getbgwindow.h"
 #include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/mywindow.h"
 
 void registerScreenLibClasses() {
@@ -22,6 +23,8 @@ void registerScreenLibClasses() {
     registerStreamable(TMyBallonParam::kClassName, TMyBallonParam::build);
     registerStreamable(TMyBallonWindow::kClassName, TMyBallonWindow::build);
     registerStreamable(TMyButton::kClassName, TMyButton::build);
+    registerStreamable(TMyMenu::kClassName, TMyMenu::build);
+    registerStreamable(TMyPopUpMenu::kClassName, TMyPopUpMenu::build);
     installBalloonHooks();
     installButtonHooks();
 }

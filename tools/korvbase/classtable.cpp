@@ -4,6 +4,7 @@
 #include "screenlib/screens/balloon.h"
 #include "screenlib/screens/getbgwindow.h"
 #include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/mymenu.h"
 #include "tools/korvbase/topic_import.h"
 #include "tools/korvbase/window_import.h"
 
@@ -93,17 +94,62 @@ std::optional<ImportFailure> importHelpTopic(ImportContext& c) {
     return std::nullopt;
 }
 
+// The button statements of the description being built, by name: a menu's
+// "GR" list takes the buttons it names from them.
+std::map<std::string, std::string>& buttonStatements() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
+
+std::optional<ImportFailure> importButton(ImportContext& c) {
+    static const ImportFn write =
+        windowImport<TMyButton>("the window parameters, then command, second command, flags, state, enabled, "
+                                "name, the pressed, selected and disabled pictures and an optional sound");
+    auto failure = write(c);
+    if (!failure)
+        buttonStatements()[c.st.name] = c.st.params;
+    return failure;
+}
+
+template <class M> ImportFn menuImport(const char* what) {
+    return [what](ImportContext& c) -> std::optional<ImportFailure> {
+        // The buttons the statement may name, as children of a holder the
+        // menu takes them from.
+        TWindow holder(static_cast<TWindow*>(nullptr));
+        for (const auto& [name, params] : buttonStatements()) {
+            if (c.st.params.find(name) == std::string::npos)
+                continue;
+            int at = 0;
+            if (TMyButton* b = TMyButton::import(name.c_str(), params.c_str(), at, nullptr))
+                b->SetParent(&holder);
+        }
+        int pos = 0;
+        std::unique_ptr<M> w(M::import(c.st.name.c_str(), c.st.params.c_str(), pos, &holder));
+        if (!w)
+            return ImportFailure{pos, std::string("expected ") + what};
+        if (auto e = expectEnd(c.st, pos))
+            return e;
+        if (!c.base.putObject(w.get(), c.st.name.c_str()))
+            return ImportFailure{0, "the menu could not be written"};
+        return std::nullopt;
+    };
+}
+
 std::map<std::string, ImportFn>& table() {
     static std::map<std::string, ImportFn> t = {
-        {"text", importText},  {"TKnObject", importKnObject},  {"TLand", importLand},
-        {"TCity", importCity}, {"HelpTopic", importHelpTopic},
+        {"text", importText},
+        {"TKnObject", importKnObject},
+        {"TLand", importLand},
+        {"TCity", importCity},
+        {"HelpTopic", importHelpTopic},
         {"TMyWindow", windowImport<TMyWindow>("the window parameters")},
         {"TMyGetBgWindow", windowImport<TMyGetBgWindow>("the window parameters")},
         {"TMyBallonParam", windowImport<TMyBallonParam>("the window parameters, then face, height, weight, "
                                                         "margin, flags and nine colour components")},
-        {"TMyButton", windowImport<TMyButton>("the window parameters, then command, second command, flags, "
-                                              "state, enabled, name, the pressed, selected and disabled "
-                                              "pictures and an optional sound")},
+        {"TMyButton", importButton},
+        {"TMyMenu", menuImport<TMyMenu>("the window parameters; its GR list names buttons stated before")},
+        {"TMyPopUpMenu", menuImport<TMyPopUpMenu>("the window parameters, then a number and the optional "
+                                                  "opening and closing sounds")},
     };
     return t;
 }
