@@ -14,6 +14,7 @@
 #include "platform/media/video_clip.h"
 #include "tests/platform/media/clip_maker.h"
 #include "tests/platform/media/standins.h"
+#include "tests/platform/media/transport_cases.h"
 
 using namespace media_test;
 using namespace platform::media;
@@ -242,6 +243,17 @@ TEST_F(AviDevice, OpensAsAChildDisplayShowingTheFirstFrame) {
     EXPECT_TRUE(near(rec_.centre.back(), colourOf(17), 10));
     EXPECT_EQ(seek(kClipFrames + 1), MCIERR_OUTOFRANGE);
     EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(AviDevice, AnswersWrongCommandsAndOnesDoneAtOnceLikeEveryDevice) {
+    ASSERT_EQ(open("clip.avi"), 0u);
+    expectCommonTransport(id_, kClipFrames);
+    EXPECT_EQ(play(MCI_MCIAVI_PLAY_WINDOW | MCI_MCIAVI_PLAY_FULLSCREEN), MCIERR_FLAGS_NOT_COMPATIBLE);
+    EXPECT_EQ(
+        mciSendCommand(id_, MCI_PLAY, MCI_FROM | MCI_MCIAVI_PLAY_WINDOW | MCI_MCIAVI_PLAY_FULLSCREEN, 0),
+        MCIERR_MISSING_PARAMETER)
+        << "a missing block is told first";
+    EXPECT_EQ(mciSendCommand(id_, MCI_SETAUDIO, MCI_SET_ON | MCI_SET_OFF, 0), MCIERR_FLAGS_NOT_COMPATIBLE);
 }
 
 TEST_F(AviDevice, OpenFailsForMissingAndBrokenFiles) {

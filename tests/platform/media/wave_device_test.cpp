@@ -13,6 +13,7 @@
 #include "platform/media/mci.h"
 #include "platform/media/transcript.h"
 #include "tests/platform/media/standins.h"
+#include "tests/platform/media/transport_cases.h"
 #include "tests/platform/media/wave_builder.h"
 
 using namespace media_test;
@@ -129,6 +130,11 @@ TEST_F(WaveDevice, OpensWithLengthAndPositionInSamples) {
     ms.dwTimeFormat = MCI_FORMAT_FRAMES;
     EXPECT_EQ(mciSendCommand(id_, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&ms)),
               MCIERR_BAD_TIME_FORMAT);
+}
+
+TEST_F(WaveDevice, AnswersWrongCommandsAndOnesDoneAtOnceLikeEveryDevice) {
+    ASSERT_EQ(open(path_), 0u);
+    expectCommonTransport(id_, kSamples);
 }
 
 TEST_F(WaveDevice, OpenFailsForUnknownExtensionAndUnreadableFiles) {
