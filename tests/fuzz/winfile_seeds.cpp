@@ -1,0 +1,79 @@
+// Writes the seeds of winfile_fuzz: window files built by the authoring tool
+// from small descriptions (pages with children and shapes, transparent
+// windows, balloon looks, buttons with faces by state), one per file.
+//   ./bin/winfile_seeds ../tests/fuzz/corpus/winfile
+#include "platform/gdi/dib.h"
+#include "platform/rtl/drive.h"
+#include "tools/korvbase/builder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+void writeBmp(const fs::path& file, int w, int h, std::uint32_t rgb) {
+    platform::gdi::DibPixels px;
+    px.width = w;
+    px.height = h;
+    px.bpp = 24;
+    px.rgb.assign(static_cast<std::size_t>(w) * h, rgb);
+    const auto bytes = platform::gdi::bmpFileFromPacked(*platform::gdi::encodeDib(px));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+const std::vector<std::pair<const char*, const char*>> kSeeds = {
+    {"pages",
+     "TMyWindow PAGE = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, CH { \"A\", \"AN\" };\n"
+     "TMyWindow A = 10, 10, 1, 1, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0;\n"
+     "TMyWindow AN = 50, 60, 1, 1, 1, 0, 0, 0, 0x4, 100, 0, \"an**.bmp\", 0, 0, 0;\n"
+     "TMyWindow NONE = 0, 0, 5, 5, 1, 0, 0, 0, 0x4, 0, 0, 0, 0, 0, 0;\n"},
+    {"shape",
+     "TMyWindow M = 20, 20, 1, 1, 32515, 0, CONT { C { 0,0, 20,0, 20,20, 0,20 } }, 0, 1, 0, 0, \"m.bmp\","
+     " 0, 0, 0;\n"
+     "TMyWindow POP = 30, 40, 10, 10, 1, 0, 0, 0, 0x11, 0, 0, \"pop.bmp\", 0, 0, 0;\n"},
+    {"transparent",
+     "TMyGetBgWindow GLASS = 40, 30, 20, 10, 1, 0, 0, 0, 0x26, 100, 0, \"glass**.bmp\", 0, 0, 0;\n"
+     "TMyGetBgWindow LABEL = 100, 50, 30, 20, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0;\n"},
+    {"balloon", "TMyBallonParam ABALLP = 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                "\"Arial\", 12, 400, 2, 0x21, 255, 255, 255, 200, 0, 0, 0, 0, 0;\n"},
+    {"buttons", "TMyButton ANIM = 10, 10, 20, 10, 1, 0, 0, 0, 1, 100, 0, \"anim**.bmp\", 0, 0, 0, "
+                "24130, 0, 0x21, 1, 1, \"end\", 0, 0, 0;\n"
+                "TMyButton MASKED = 10, 10, 20, 10, 1, 0, 0, 0, 0x24, 0, 0, \"left.bmp\", 0, 0, 0, "
+                "24100, 0, 1, 1, 1, 0, 0, 0, \"right.bmp\";\n"},
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path outDir = argv[1];
+    const fs::path work = fs::temp_directory_path() / ("winfile-seeds-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    fs::create_directories(outDir);
+    platform::rtl::setDriveMap({{'K', work.string()}});
+    for (const char* name : {"page.bmp", "a.bmp", "an00.bmp", "an01.bmp", "m.bmp", "pop.bmp", "glass00.bmp",
+                             "glass01.bmp", "anim00.bmp", "anim01.bmp", "left.bmp", "right.bmp"})
+        writeBmp(work / name, 20, 10, 0x3060C0);
+    int rc = 0;
+    for (const auto& [name, text] : kSeeds) {
+        const std::string base = std::string(name) + ".db";
+        auto r = korvbase::buildBase({{std::string(name) + ".kd", work.string(), text}}, {"K:\\", base});
+        std::error_code ec;
+        if (!r || !fs::copy_file(work / (std::string(name) + ".RF"), outDir / name,
+                                 fs::copy_options::overwrite_existing, ec)) {
+            std::fprintf(stderr, "%s: %s\n", name, r ? ec.message().c_str() : r.error().c_str());
+            rc = 1;
+        }
+    }
+    fs::remove_all(work);
+    return rc;
+}
