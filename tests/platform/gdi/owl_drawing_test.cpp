@@ -8,6 +8,7 @@
 #include "platform/owl/dib.h"
 #include "platform/owl/gdiobject.h"
 #include "platform/rtl/drive.h"
+#include "tests/support/packed_dib.h"
 
 #include <filesystem>
 
@@ -28,16 +29,7 @@ struct ScreenOf {
     Surface surface;
 };
 
-std::vector<std::uint8_t> packed24(int w, int h, const std::function<std::uint32_t(int, int)>& f) {
-    DibPixels px;
-    px.width = w;
-    px.height = h;
-    px.bpp = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px.rgb.push_back(f(x, y));
-    return *platform::gdi::encodeDib(px);
-}
+using testdib::packed24;
 
 TEST(OwlDib, UsesABorrowedBlockThatMayBeLonger) {
     std::vector<std::uint8_t> block = packed24(5, 2, [](int x, int y) { return 0x00010203u * (x + y); });

@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/win/styles.h"
 #include "screenlib/base/picture.h"
+#include "tests/support/packed_dib.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -57,14 +58,7 @@ protected:
 
     // A 24-bit BI_RGB packed picture; with zeroSize its size field is left 0.
     static std::vector<std::uint8_t> packed24(int w, int h, const PixelFn& f, bool zeroSize = false) {
-        platform::gdi::DibPixels px;
-        px.width = w;
-        px.height = h;
-        px.bpp = 24;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                px.rgb.push_back(f(x, y));
-        auto packed = *platform::gdi::encodeDib(px);
+        auto packed = testdib::packed24(w, h, f);
         if (zeroSize)
             reinterpret_cast<BITMAPINFOHEADER*>(packed.data())->biSizeImage = 0;
         return packed;
