@@ -63,14 +63,11 @@ TMyMenu::~TMyMenu() {
     // the children: they are not deleted with the window then.
     for (TMyButton* b = firstButton; b;) {
         TMyButton* next = b->nextButton;
-        if (b->Parent != this) {
-            b->menu = nullptr;
+        b->menu = nullptr;
+        if (b->Parent != this)
             delete b;
-        }
         b = next;
     }
-    for (TMyButton* b = firstButton; b; b = b->nextButton)
-        b->menu = nullptr;
     firstButton = nullptr;
     buttonCount = 0;
     sound.reset();

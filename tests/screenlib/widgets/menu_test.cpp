@@ -326,3 +326,48 @@ TEST_F(Menus, RequestsWhileAPopUpIsOpenWaitUntilItHasClosed) {
     runFrames();
     EXPECT_EQ(m_->popup, nullptr);
 }
+
+TEST_F(Menus, RecordTakesItsButtonsAndCreatesPopUpStyleOnesWithTheChildren) {
+    buildBase(button("PLAIN", 10, 10, "1, 0, 1, 1, 1, 0, 0, 0, 0") +
+              button("FLOAT", 40, 10, "2, 0, 1, 1, 1, 0, 0, 0, 0", MW_POPUP) +
+              "TMyMenu M = 0, 0, 200, 150, 1, 0, 0, GR { \"PLAIN\", \"FLOAT\" }, 1, 0, 0, 0, 0, 0, 0;\n" +
+              "TMyPopUpMenu P = 0, 0, 40, 30, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 7, \"o.wav\", \"c.wav\";\n");
+    auto w = object("M");
+    auto* m = dynamic_cast<TMyMenu*>(w.get());
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->buttonCount, 2);
+    TMyButton* plain = m->firstButton;
+    TMyButton* floating = plain->nextButton;
+    EXPECT_EQ(plain->menu, m);
+    EXPECT_EQ(floating->menu, m);
+    w.release();
+    show(*m);
+    // Until the children load the pop-up-style button stands apart.
+    EXPECT_EQ(floating->Parent, nullptr);
+    EXPECT_EQ(floating->holdDraw, 1);
+    EXPECT_TRUE(plain->HWindow);
+    m->PostMessage(WM_COMMAND, CM_LOAD_CHILDREN, 0);
+    driver_->pumpUntilIdle();
+    EXPECT_EQ(floating->Parent, m);
+    EXPECT_TRUE(floating->HWindow);
+    EXPECT_EQ(floating->holdDraw, 0);
+    EXPECT_EQ(floating->holdAnimation, 0);
+    delete m;
+
+    auto pw = object("P");
+    auto* p = dynamic_cast<TMyPopUpMenu*>(pw.get());
+    ASSERT_TRUE(p);
+    EXPECT_STREQ(p->openSoundName.get(), "o.wav");
+    EXPECT_STREQ(p->closeSoundName.get(), "c.wav");
+    EXPECT_EQ(p->notifyRunEnd, 1);
+}
+
+TEST_F(Menus, MenuDeletedBeforeItsChildrenLoadTakesItsDetachedButtons) {
+    buildBase(button("FLOAT", 40, 10, "2, 0, 1, 1, 1, 0, 0, 0, 0", MW_POPUP) +
+              "TMyMenu M = 0, 0, 200, 150, 1, 0, 0, GR { \"FLOAT\" }, 1, 0, 0, 0, 0, 0, 0;\n");
+    auto m = object("M");
+    ASSERT_TRUE(m);
+    show(*m);
+    m.reset(); // the leak checker of the sanitizer build sees a button left behind
+    EXPECT_EQ(TMainApplication::selButton, nullptr);
+}
