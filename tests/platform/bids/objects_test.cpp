@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 using platform::bids::MemoryDevice;
 using testbytes::Bytes;
 using testbytes::cat;
