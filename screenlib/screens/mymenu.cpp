@@ -274,8 +274,11 @@ void TMyMenu::EvLButtonDown(uint, TPoint&) {
         Parent->PostMessage(WM_COMMAND, CM_DISMISS_POPUP_HELP, 0);
 }
 
-TResult TMyMenu::EvMciNotify(WPARAM, LPARAM) {
-    StopPlayMusic();
+TResult TMyMenu::EvMciNotify(WPARAM, LPARAM deviceId) {
+    // The notice of a sound replaced since (the opening sound cut off by the
+    // closing one) must not end the one now playing.
+    if (sound && static_cast<LPARAM>(sound->deviceId) == deviceId)
+        StopPlayMusic();
     return 0;
 }
 

@@ -371,3 +371,52 @@ TEST_F(Menus, MenuDeletedBeforeItsChildrenLoadTakesItsDetachedButtons) {
     m.reset(); // the leak checker of the sanitizer build sees a button left behind
     EXPECT_EQ(TMainApplication::selButton, nullptr);
 }
+
+TEST_F(Menus, MouseTrackingSetsTheHotButtonCursorAndDragPress) {
+    buildBase(button("A", 10, 10, "1, 0, 1, 1, 1, 0, 0, 0, 0") +
+              button("OFF", 40, 10, "2, 0, 1, 1, 0, 0, 0, 0, 0") +
+              button("REP", 70, 10, "3, 0, 1, 1, 1, 0, 0, 0, 0", MW_REPEAT_TIMER, 100));
+    TMyButton* a = addTo(m_, "A");
+    TMyButton* off = addTo(m_, "OFF");
+    TMyButton* rep = addTo(m_, "REP");
+    ASSERT_TRUE(a && off && rep);
+    a->cursorId = 32515;
+    m_->cursorId = 32513;
+    auto move = [&](int x, int y) {
+        driver_->mouseMove(x, y);
+        driver_->pumpUntilIdle();
+    };
+    struct Step {
+        const char* what;
+        int x, y;
+        TMyButton* hot;
+        std::uint16_t cursor;
+    } steps[] = {
+        {"onto a button: its cursor", 15, 15, a, 32515},
+        {"onto a disabled one: the menu's", 45, 15, off, 32513},
+        {"off the buttons: the menu's", 150, 100, nullptr, 32513},
+    };
+    for (const Step& s : steps) {
+        move(s.x, s.y);
+        EXPECT_EQ(TMainApplication::selButton, s.hot) << s.what;
+        EXPECT_EQ(TMainApplication::MousCursor, s.cursor) << s.what;
+    }
+    EXPECT_EQ(a->selected, 0);
+    m_->cursorId = 0;
+    move(151, 100);
+    EXPECT_EQ(TMainApplication::MousCursor, 32512); // the system arrow
+
+    // With the mouse button down, moving onto a button presses it and moving
+    // off cancels the press; a held auto-repeat button stays pressed.
+    TMainApplication::LmouseDown = 1;
+    move(15, 15);
+    EXPECT_EQ(a->pressed, 1);
+    move(150, 100);
+    EXPECT_EQ(a->pressed, 0);
+    move(75, 15);
+    EXPECT_EQ(rep->pressed, 1);
+    move(150, 100);
+    EXPECT_EQ(rep->pressed, 1);
+    EXPECT_EQ(rep->selected, 1);
+    TMainApplication::LmouseDown = 0;
+}
