@@ -1,6 +1,8 @@
 #include "screenlib/base/mcisound.h"
 
 #include "platform/media/mci.h"
+#include "platform/owl/application.h"
+#include "platform/owl/framewindow.h"
 #include "platform/owl/window.h"
 #include "screenlib/base/mainapp.h"
 
@@ -98,4 +100,34 @@ void TMyMCISound::StopMCI() {
     mciSendCommand(deviceId, MCI_STOP, MCI_WAIT, 0);
     mciSendCommand(deviceId, MCI_CLOSE, MCI_WAIT, 0);
     deviceId = 0;
+}
+
+std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name) {
+    const std::string path = TMainApplication::prgDir + name;
+    auto sound = std::make_unique<TMyMCISound>(owner, path.c_str());
+    if (TMyMCISound* music = TMainApplication::mainFoneMusic) {
+        if (TMainApplication::flagSound) {
+            music->pause();
+            TMainApplication::FMLastPos = music->lastPos;
+        }
+        delete music;
+        TMainApplication::mainFoneMusic = nullptr;
+    }
+    return sound;
+}
+
+void restoreMusic(TWindow* fallback) {
+    if (!TMainApplication::fPresentSound || TMainApplication::mainFoneMusic)
+        return;
+    TWindow* notice = fallback;
+    if (TApplication* app = GetApplicationObject())
+        if (TWindow* main = app->GetMainWindow())
+            notice = main;
+    const std::string path = TMainApplication::cdDir + "data\\sound\\fone.wav";
+    auto* music = new TMyMCISound(notice, path.c_str());
+    TMainApplication::mainFoneMusic = music;
+    music->flagResume = 1;
+    music->lastPos = TMainApplication::FMLastPos;
+    if (TMainApplication::flagSound)
+        music->play();
 }

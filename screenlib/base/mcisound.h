@@ -4,6 +4,7 @@
 // pause keeps the position and the next play starts there.
 
 #include <cstdint>
+#include <memory>
 
 class TWindow;
 
@@ -40,3 +41,13 @@ private:
     // Play steps after the open; false on the first command refused.
     bool startOpened();
 };
+
+// A short sound from the program folder (a button click, a pop-up opening) in
+// place of the background music: makes the sound with notices to `owner`,
+// then stops and deletes the music, keeping its position in
+// TMainApplication::FMLastPos. The caller plays the sound.
+std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name);
+// Makes the background music again, continuing at FMLastPos, unless sound is
+// off or the music exists. Its notices go to the main window, or to
+// `fallback` when there is none.
+void restoreMusic(TWindow* fallback);

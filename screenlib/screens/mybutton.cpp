@@ -259,16 +259,7 @@ void TMyButton::PlayMusic() {
     if (!soundName || !soundName[0] || !TMainApplication::fPresentSound)
         return;
     sound.reset();
-    const std::string path = TMainApplication::prgDir + soundName.get();
-    sound = std::make_unique<TMyMCISound>(this, path.c_str());
-    if (TMyMCISound* music = TMainApplication::mainFoneMusic) {
-        if (TMainApplication::flagSound) {
-            music->pause();
-            TMainApplication::FMLastPos = music->lastPos;
-        }
-        delete music;
-        TMainApplication::mainFoneMusic = nullptr;
-    }
+    sound = soundOverMusic(this, soundName.get());
     // A sound that does not play sends no notice: the music comes back now.
     if (!sound->play())
         StopPlayMusic();
@@ -278,19 +269,7 @@ void TMyButton::StopPlayMusic() {
     if (!sound)
         return;
     sound.reset();
-    if (!TMainApplication::fPresentSound || TMainApplication::mainFoneMusic)
-        return;
-    TWindow* notice = this;
-    if (TApplication* app = GetApplicationObject())
-        if (TWindow* main = app->GetMainWindow())
-            notice = main;
-    const std::string path = TMainApplication::cdDir + "data\\sound\\fone.wav";
-    auto* music = new TMyMCISound(notice, path.c_str());
-    TMainApplication::mainFoneMusic = music;
-    music->flagResume = 1;
-    music->lastPos = TMainApplication::FMLastPos;
-    if (TMainApplication::flagSound)
-        music->play();
+    restoreMusic(this);
 }
 
 TResult TMyButton::EvMciNotify(WPARAM, LPARAM deviceId) {
