@@ -1,5 +1,6 @@
 #include "screenlib/base/hidebutton.h"
 
+#include "platform/win/cursor.h"
 #include "platform/win/styles.h"
 
 #include <cstring>
@@ -15,9 +16,6 @@ const char* lastingCopy(const char* s) {
     return names.insert(s).first->c_str();
 }
 
-bool isSystemCursor(std::uint16_t id) {
-    return (id >= 32512 && id <= 32516) || (id >= 32641 && id <= 32645);
-}
 } // namespace
 
 TMyHideButton::TMyHideButton(TWindow* parent, int id, int x, int y, int w, int h, std::uint16_t cursor,
@@ -51,7 +49,7 @@ void TMyHideButton::setParam(const char* text) {
 void TMyHideButton::SetupWindow() {
     TWindow::SetupWindow();
     if (cursorId != 0)
-        SetCursor(isSystemCursor(cursorId) ? nullptr : GetModule(), TResId(cursorId));
+        SetCursor(platform::win::isSystemCursorId(cursorId) ? nullptr : GetModule(), TResId(cursorId));
 }
 
 void TMyHideButton::EvLButtonDown(uint modKeys, TPoint& point) {

@@ -7,6 +7,7 @@
 #include "platform/win/styles.h"
 #include "screenlib/base/mainapp.h"
 #include "screenlib/base/parser.h"
+#include "screenlib/screens/record_fields.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,21 +15,9 @@
 
 namespace {
 
-std::unique_ptr<char[]> copyText(const char* s) {
-    if (!s || !*s)
-        return nullptr;
-    const std::size_t n = std::strlen(s);
-    auto c = std::make_unique<char[]>(n + 1);
-    std::memcpy(c.get(), s, n + 1);
-    return c;
-}
-
-std::int16_t low16(std::uint32_t v) {
-    return static_cast<std::int16_t>(v & 0xFFFF);
-}
-std::uint32_t ext16(std::int32_t v) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(v)));
-}
+using record_fields::copyText;
+using record_fields::ext16;
+using record_fields::low16;
 
 std::unique_ptr<TFont> balloonFont(const char* face, int height, int weight) {
     try {

@@ -3,42 +3,23 @@
 #include "platform/debug.h"
 #include "platform/owl/application.h"
 #include "platform/owl/framewindow.h"
+#include "platform/win/cursor.h"
 #include "platform/win/msg.h"
 #include "platform/win/styles.h"
 #include "screenlib/base/dibblock.h"
 #include "screenlib/base/mainapp.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/base/parser.h"
+#include "screenlib/screens/record_fields.h"
 
 #include <cstring>
 
 namespace {
 
-std::unique_ptr<char[]> copyText(const char* s) {
-    if (!s || !*s)
-        return nullptr;
-    const std::size_t n = std::strlen(s);
-    auto c = std::make_unique<char[]>(n + 1);
-    std::memcpy(c.get(), s, n + 1);
-    return c;
-}
-
-std::unique_ptr<char[]> readName(ipstream& is) {
-    TResId id;
-    is >> id;
-    return copyText(id.GetString());
-}
-
-std::int16_t low16(std::uint32_t v) {
-    return static_cast<std::int16_t>(v & 0xFFFF);
-}
-std::uint32_t ext16(std::int32_t v) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(v)));
-}
-
-bool isSystemCursor(std::uint16_t id) {
-    return (id >= 32512 && id <= 32516) || (id >= 32641 && id <= 32645);
-}
+using record_fields::copyText;
+using record_fields::ext16;
+using record_fields::low16;
+using record_fields::readName;
 
 } // namespace
 
@@ -330,7 +311,7 @@ void TMyButton::EvRButtonUp(uint keys, TPoint& p) {
 void TMyButton::showCursor(std::uint16_t id) {
     if (id == 0)
         id = 1;
-    SetCursor(isSystemCursor(id) ? nullptr : GetModule(), TResId(id));
+    SetCursor(platform::win::isSystemCursorId(id) ? nullptr : GetModule(), TResId(id));
 }
 
 void TMyButton::EvMouseMove(uint, TPoint& p) {

@@ -10,32 +10,17 @@
 #include "screenlib/base/mcisound.h"
 #include "screenlib/base/parser.h"
 #include "screenlib/screens/balloon.h"
+#include "screenlib/screens/record_fields.h"
 
 #include <cstring>
 
 namespace {
 
-std::unique_ptr<char[]> copyText(const char* s) {
-    if (!s || !*s)
-        return nullptr;
-    const std::size_t n = std::strlen(s);
-    auto c = std::make_unique<char[]>(n + 1);
-    std::memcpy(c.get(), s, n + 1);
-    return c;
-}
-
-std::unique_ptr<char[]> readName(ipstream& is) {
-    TResId id;
-    is >> id;
-    return copyText(id.GetString());
-}
+using record_fields::copyText;
+using record_fields::readName;
 
 bool sameText(const char* a, const char* b) {
     return a && b && std::strcmp(a, b) == 0;
-}
-
-bool isSystemCursor(std::uint16_t id) {
-    return (id >= 32512 && id <= 32516) || (id >= 32641 && id <= 32645);
 }
 
 bool popupStyle(const TMyWindow* w) {
@@ -207,7 +192,7 @@ void TMyMenu::testMouseUp(TPoint& p) {
 
 void TMyMenu::setCursorOn(TWindow* w, std::uint16_t id) {
     TMainApplication::MousCursor = id;
-    w->SetCursor(isSystemCursor(id) ? nullptr : GetModule(), TResId(id));
+    w->SetCursor(platform::win::isSystemCursorId(id) ? nullptr : GetModule(), TResId(id));
 }
 
 void TMyMenu::testMouseMove(TPoint& p) {

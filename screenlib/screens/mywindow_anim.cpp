@@ -86,7 +86,7 @@ void TMyWindow::EvTimer(uint id) {
 
 void TMyWindow::setCursorId(std::uint16_t id) {
     TMainApplication::MousCursor = id;
-    const bool system = (id >= 32512 && id <= 32516) || (id >= 32641 && id <= 32645);
+    const bool system = platform::win::isSystemCursorId(id);
     SetCursor(system ? nullptr : GetModule(), TResId(id));
 }
 
