@@ -36,13 +36,14 @@ bool TZFrameWindow::PreProcessMsg(MSG& msg) {
         notice->BringWindowToTop();
         notice->SetFocus();
     }
-    if (msg.wParam == CM_QUIT && TMainApplication::FlagError) {
+    const bool command = msg.message == WM_COMMAND;
+    if (command && msg.wParam == CM_QUIT && TMainApplication::FlagError) {
         TMessageDialog box(this, TMainApplication::TitleError, TMainApplication::ButError,
                            TMainApplication::MessError);
         box.Execute();
     }
     const bool handled = TMainFrameWindow::PreProcessMsg(msg);
-    if (msg.wParam == CM_STARTUP) {
+    if (command && msg.wParam == CM_STARTUP) {
         delete notice;
         notice = nullptr;
         return true;

@@ -72,6 +72,8 @@ void TMainFrameWindow::SetupWindow() {
 bool TMainFrameWindow::PreProcessMsg(MSG& msg) {
     if (TFrameWindow::PreProcessMsg(msg))
         return true;
+    if (msg.message != WM_COMMAND)
+        return false;
     switch (msg.wParam) {
     case CM_STARTUP:
         Startup();

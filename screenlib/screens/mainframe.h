@@ -31,8 +31,8 @@ public:
     ~TMainFrameWindow() override;
 
     void SetupWindow() override;
-    // The frame's pre-processing, then the commands above by the message's
-    // first parameter, whatever the message kind.
+    // The frame's pre-processing, then the commands above (WM_COMMAND only;
+    // other messages pass whatever their first parameter).
     bool PreProcessMsg(MSG& msg) override;
     void EvSize(uint sizeType, TSize& size) override;
 

@@ -368,6 +368,20 @@ TEST_F(Startup, ShrinkingTheFrameBelow800x600EndsTheProgram) {
     expectBox(o, kScreenText, "two shrinks");
 }
 
+TEST_F(Startup, OnlyCommandsCarryTheFramesCommands) {
+    dataFolder("c/korv", "1\r\nx\r\n");
+    const Outcome plain = run(800, 600, 32);
+    ASSERT_TRUE(plain.started);
+    // A timer whose id is a command number neither quits nor starts again.
+    for (unsigned id : {unsigned(CM_QUIT), unsigned(CM_STARTUP)}) {
+        const Outcome o = run(800, 600, 32, [id](HWND frame) { PostMessage(frame, WM_TIMER, id, 0); });
+        EXPECT_TRUE(o.started) << id;
+        EXPECT_FALSE(o.boxShown) << id;
+        EXPECT_EQ(o.numbMess, plain.numbMess) << id;
+        EXPECT_EQ(o.result, 0) << id;
+    }
+}
+
 // A palette bitmap of 8 bits whose colour i is (i, 255 - i, seed).
 void paletteBitmap(const std::string& dosPath, int seed) {
     TDib dib(4, 4, 256);
