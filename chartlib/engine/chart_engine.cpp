@@ -119,7 +119,8 @@ short ChartEngine::objectHouse(short object) const {
 }
 
 short ChartEngine::gridAspect(short a, short b) const {
-    if (a == b || a > 40 || b > 40 || a < 0 || b < 0 || !grid.exists())
+    // The grid fills cells 1..40 only; row and column 0 are never written.
+    if (a == b || a > 40 || b > 40 || a < 1 || b < 1 || !grid.exists())
         return 0;
     return a < b ? grid.byteAt(a, b) : grid.byteAt(b, a);
 }

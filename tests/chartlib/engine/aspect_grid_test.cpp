@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace chart {
 namespace {
@@ -114,6 +115,29 @@ TEST_F(FailingAllocation, ReportsAndStillCasts) {
     gEngineAllocator = &std::malloc;
     e.calc();
     EXPECT_TRUE(e.grid.exists());
+}
+
+void* poisonedAllocator(std::size_t n) {
+    void* p = std::malloc(n);
+    if (p)
+        std::memset(p, 0xA5, n);
+    return p;
+}
+
+// The cast fills cells 1..40 only: object 0 (or below) must not read the
+// row and column that nothing writes.
+TEST(GridLookup, ObjectZeroHasNoAspects) {
+    gEngineAllocator = &poisonedAllocator;
+    ChartEngine e;
+    e.setInput(1970, 1, 1, 0, 0, 0, 0, 0);
+    e.calc();
+    gEngineAllocator = &std::malloc;
+    ASSERT_TRUE(e.grid.exists());
+    for (short k : {0, 1, 2, 20, 40}) {
+        EXPECT_EQ(e.gridAspect(0, k), 0) << k;
+        EXPECT_EQ(e.gridAspect(k, 0), 0) << k;
+        EXPECT_EQ(e.gridAspect(-1, k), 0) << k;
+    }
 }
 
 TEST(GridLifetime, FreedThenAllocatedAgain) {
