@@ -94,14 +94,9 @@ const char* TBase::getComment(std::uint16_t n) const {
     return cmtTable_[n].c_str();
 }
 
-std::unique_ptr<char[]> TBase::getNewComment(std::uint16_t n) const {
+std::string TBase::getNewComment(std::uint16_t n) const {
     const char* s = getComment(n);
-    if (!s)
-        return nullptr;
-    const std::size_t len = std::strlen(s);
-    auto copy = std::make_unique<char[]>(len + 1);
-    std::memcpy(copy.get(), s, len + 1);
-    return copy;
+    return s ? std::string(s) : std::string();
 }
 
 // --- objects, topics, information objects

@@ -49,8 +49,8 @@ public:
     void loadCmt();
     // Text n as stored (the base's), or null: above numb, not loaded, empty.
     const char* getComment(std::uint16_t n) const;
-    // A copy of text n, or null.
-    std::unique_ptr<char[]> getNewComment(std::uint16_t n) const;
+    // A copy of text n; empty where getComment gives null.
+    std::string getNewComment(std::uint16_t n) const;
     // A new stored window (no parent; the caller owns it), or null when the
     // name is empty, there is no window file, the name is not a key or the
     // record cannot be read. Callers convert it to the class they need.

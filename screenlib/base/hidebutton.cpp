@@ -33,17 +33,10 @@ TMyHideButton::TMyHideButton(TWindow* parent, int id, int x, int y, int w, int h
 TMyHideButton::~TMyHideButton() {
     if (ownerSlot_ && *ownerSlot_ == this)
         *ownerSlot_ = nullptr;
-    delete[] param;
 }
 
 void TMyHideButton::setParam(const char* text) {
-    delete[] param;
-    param = nullptr;
-    if (!text || !*text)
-        return;
-    const std::size_t n = std::strlen(text);
-    param = new char[n + 1];
-    std::memcpy(param, text, n + 1);
+    param = text ? text : "";
 }
 
 void TMyHideButton::SetupWindow() {
@@ -59,6 +52,6 @@ void TMyHideButton::EvLButtonDown(uint modKeys, TPoint& point) {
         to = Parent->Parent;
     if (!to || !to->HWindow)
         return;
-    const LPARAM name = param ? reinterpret_cast<LPARAM>(lastingCopy(param)) : 0;
+    const LPARAM name = param.empty() ? 0 : reinterpret_cast<LPARAM>(lastingCopy(param.c_str()));
     ::PostMessage(to->HWindow, WM_COMMAND, static_cast<WPARAM>(Attr.Id), name);
 }

@@ -6,6 +6,7 @@
 #include "platform/owl/window.h"
 
 #include <cstdint>
+#include <string>
 
 class TMyHideButton : public TWindow {
 public:
@@ -18,7 +19,7 @@ public:
     std::uint16_t cursorId = 0; // 0: none
     TWindow* target = nullptr;  // borrowed
     std::int16_t lineNumb = 0;  // the text line that holds the hot spot
-    char* param = nullptr;      // owned: the command's second parameter, or null
+    std::string param;          // the command's second parameter; empty for none
 
     // Replaces param by a copy of the text (null or empty: none).
     void setParam(const char* text);

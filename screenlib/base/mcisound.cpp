@@ -16,25 +16,18 @@ DWORD_PTR block(void* parms) {
 
 } // namespace
 
-TMyMCISound::TMyMCISound(TWindow* w, const char* path) : window(w), fileName(nullptr) {
-    if (path && *path) {
-        const std::size_t len = std::strlen(path);
-        fileName = new char[len + 1];
-        std::memcpy(fileName, path, len + 1);
-    }
-}
+TMyMCISound::TMyMCISound(TWindow* w, const char* path) : window(w), fileName(path ? path : "") {}
 
 TMyMCISound::~TMyMCISound() {
     pause();
     StopMCI();
-    delete[] fileName;
 }
 
 int TMyMCISound::play() {
-    if (!TMainApplication::fPresentSound || flagPlay || !fileName || !*fileName || !window)
+    if (!TMainApplication::fPresentSound || flagPlay || fileName.empty() || !window)
         return 0;
     MCI_WAVE_OPEN_PARMS open;
-    open.lpstrElementName = fileName;
+    open.lpstrElementName = fileName.c_str();
     open.dwBufferSeconds = 9;
     if (mciSendCommand(0, MCI_OPEN, MCI_WAIT | MCI_OPEN_ELEMENT | MCI_WAVE_OPEN_BUFFER, block(&open)))
         return 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TWindow;
 
@@ -29,7 +30,7 @@ public:
     void StopMCI();
 
     TWindow* window;
-    char* fileName; // owned, or null
+    std::string fileName; // empty for none
     std::int16_t flagPlay = 0;
     std::int16_t flagPause = 0;
     std::uint32_t lastPos = 0;

@@ -1,4 +1,6 @@
 #pragma once
+// Field helpers shared by the stored classes' readers and writers.
+//
 // Reading owned members through object pointers. A container of this library
 // owns what it holds, so a member must come from a record of its own: a
 // back-reference (which would share the object) or a record of another class
@@ -81,6 +83,17 @@ template <class T> void writeOwnedItems(opstream& os, const std::vector<std::uni
     os.writeWord32(static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(n))));
     for (std::uint16_t i = 0; i < n; ++i)
         os.writeObjectPointer(items[i].get());
+}
+
+// An owned text where none and the empty text are one: the pointer that
+// interfaces taking "null for none" expect.
+inline const char* textOrNull(const std::string& s) {
+    return s.empty() ? nullptr : s.c_str();
+}
+
+// The owned copy of a text that may be null: empty for none.
+inline std::string textOf(const char* s) {
+    return s ? std::string(s) : std::string();
 }
 
 // A name-or-number field holding a text: a number, a null or an empty name

@@ -193,17 +193,18 @@ bool TResourceFile::flush() {
     return true;
 }
 
-std::unique_ptr<char[]> TResourceStringFile::getString(int n) {
+std::optional<std::string> TResourceStringFile::getString(int n) {
     ipstream* is = seekRecord(std::to_string(n).c_str());
     if (!is)
-        return nullptr;
+        return std::nullopt;
     const std::uint32_t len = is->readWord32();
     if (!is->good() || len > is->remaining())
-        return nullptr;
-    auto text = std::make_unique<char[]>(static_cast<std::size_t>(len) + 1);
-    if (!is->readBytes(text.get(), len))
-        return nullptr;
-    text[len] = '\0';
+        return std::nullopt;
+    std::string text(len, '\0');
+    if (!is->readBytes(text.data(), len))
+        return std::nullopt;
+    // The text ends at its first NUL, as a C string would.
+    text.resize(std::strlen(text.c_str()));
     return text;
 }
 

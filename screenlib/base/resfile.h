@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 enum RESOPEN { RESNONE = 0, RESREAD = 1, RESWRITE = 2 };
@@ -75,6 +76,6 @@ class TResourceStringFile : public TResourceFile {
 public:
     using TResourceFile::TResourceFile;
     // A new text, or null when the key is missing or the record is broken.
-    std::unique_ptr<char[]> getString(int n);
+    std::optional<std::string> getString(int n);
     bool putString(const char* text, int n);
 };

@@ -6,18 +6,14 @@
 #include "platform/owl/windowdc.h"
 #include "platform/win/styles.h"
 #include "screenlib/base/mainapp.h"
+#include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
-#include "screenlib/screens/record_fields.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-using record_fields::copyText;
-using record_fields::ext16;
-using record_fields::low16;
 
 std::unique_ptr<TFont> balloonFont(const char* face, int height, int weight) {
     try {
@@ -40,31 +36,29 @@ void TMyBallonParam::Read(ipstream& is, std::uint32_t) {
     readMyWindowBase(is);
     if (!is.good())
         return;
-    TResId face;
-    is >> face;
-    faceName = copyText(face.GetString());
-    height = low16(is.readWord32());
-    weight = low16(is.readWord32());
-    margin = low16(is.readWord32());
+    faceName = readNameText(is);
+    height = readShort32(is);
+    weight = readShort32(is);
+    margin = readShort32(is);
     balloonFlags = is.readWord16();
     for (int n = 0; n < 3; ++n) {
-        red[n] = low16(is.readWord32());
-        green[n] = low16(is.readWord32());
-        blue[n] = low16(is.readWord32());
+        red[n] = readShort32(is);
+        green[n] = readShort32(is);
+        blue[n] = readShort32(is);
     }
 }
 
 void TMyBallonParam::Write(opstream& os) const {
     writeMyWindowBase(os);
-    os << TResId(faceName.get());
-    os.writeWord32(ext16(height));
-    os.writeWord32(ext16(weight));
-    os.writeWord32(ext16(margin));
+    writeNameText(os, faceName);
+    writeShort32(os, height);
+    writeShort32(os, weight);
+    writeShort32(os, margin);
     os.writeWord16(balloonFlags);
     for (int n = 0; n < 3; ++n) {
-        os.writeWord32(ext16(red[n]));
-        os.writeWord32(ext16(green[n]));
-        os.writeWord32(ext16(blue[n]));
+        writeShort32(os, red[n]);
+        writeShort32(os, green[n]);
+        writeShort32(os, blue[n]);
     }
 }
 
@@ -73,7 +67,7 @@ TMyBallonParam* TMyBallonParam::import(const char* name, const char* text, int& 
     if (getParam(p.get(), name, text, pos, parent))
         return nullptr;
     int error = 0, bad = 0;
-    p->faceName = copyText(getParStr(text, pos, error));
+    p->faceName = textOf(getParStr(text, pos, error));
     bad |= error;
     auto integer = [&] {
         const std::int16_t v = getParInt(text, pos, error);
@@ -156,7 +150,7 @@ TMyBallonWindow::~TMyBallonWindow() {
 }
 
 void TMyBallonWindow::setText(const char* t) {
-    text.reset();
+    text.clear();
     if (const TMyBallonParam* p = TMainApplication::BALLONP) {
         for (int n = 0; n < 3; ++n) {
             red[n] = p->red[n];
@@ -166,7 +160,7 @@ void TMyBallonWindow::setText(const char* t) {
         height = p->height;
         weight = p->weight;
         margin = p->margin;
-        faceName = copyText(p->faceName.get());
+        faceName = p->faceName;
         flags = p->balloonFlags;
     } else {
         red[0] = green[0] = blue[0] = 255;
@@ -175,7 +169,7 @@ void TMyBallonWindow::setText(const char* t) {
         height = 10;
         weight = 400;
         margin = 0;
-        faceName = copyText("Arial");
+        faceName = "Arial";
         flags = MW_OWN_PICTURE;
     }
     if (flags & MW_POPUP) {
@@ -184,12 +178,12 @@ void TMyBallonWindow::setText(const char* t) {
     }
     if (!t || !*t)
         return;
-    text = copyText(t);
+    text = t;
     TScreenDC screen;
-    std::unique_ptr<TFont> font = balloonFont(faceName.get(), height, weight);
+    std::unique_ptr<TFont> font = balloonFont(textOrNull(faceName), height, weight);
     if (font)
         screen.SelectObject(*font);
-    const TSize extent = screen.GetTextExtent(text.get(), -1);
+    const TSize extent = screen.GetTextExtent(text.c_str(), -1);
     screen.RestoreFont();
     Attr.W = 2 * margin + extent.cx + 16;
     Attr.H = 2 * margin + extent.cy + 4;
@@ -246,7 +240,7 @@ void TMyBallonWindow::EvPaint() {
 }
 
 void TMyBallonWindow::Draw(TDC& dc, TRect& rect, int) {
-    if (!composed || holdDraw || !text || !text[0])
+    if (!composed || holdDraw || text.empty())
         return;
     {
         TMemoryDC mem(dc);
@@ -258,20 +252,20 @@ void TMyBallonWindow::Draw(TDC& dc, TRect& rect, int) {
         mem.SelectObject(*composed);
         dc.BitBlt(rect, mem, rect.TopLeft(), SRCCOPY);
     }
-    std::unique_ptr<TFont> font = balloonFont(faceName.get(), height, weight);
+    std::unique_ptr<TFont> font = balloonFont(textOrNull(faceName), height, weight);
     if (font)
         dc.SelectObject(*font);
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc.SetTextColor(RGB(red[1], green[1], blue[1]));
-    dc.TextOut(margin + 8, margin + 2, text.get());
+    dc.TextOut(margin + 8, margin + 2, text.c_str());
     dc.SetTextColor(oldColour);
     dc.SetBkMode(oldMode);
     dc.RestoreFont();
 }
 
 void TMyBallonWindow::Read(ipstream& is, std::uint32_t) {
-    text.reset();
-    faceName.reset();
+    text.clear();
+    faceName.clear();
     readGetBgBase(is);
 }
 

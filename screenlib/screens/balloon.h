@@ -20,7 +20,7 @@ public:
 
     static TMyBallonParam* import(const char* name, const char* text, int& pos, TWindow* parent);
 
-    std::unique_ptr<char[]> faceName;
+    std::string faceName;
     std::int16_t height = 0;
     std::int16_t weight = 400;
     std::int16_t margin = 0;
@@ -58,12 +58,12 @@ public:
     void Read(ipstream& is, std::uint32_t version) override;
     void Write(opstream& os) const override;
 
-    std::unique_ptr<char[]> text;
+    std::string text;
     std::int16_t red[3] = {0, 0, 0}, green[3] = {0, 0, 0}, blue[3] = {0, 0, 0};
     std::int16_t height = 0;
     std::int16_t weight = 400;
     std::int16_t margin = 0;
-    std::unique_ptr<char[]> faceName;
+    std::string faceName;
 
 protected:
     explicit TMyBallonWindow(StreamingCtor s) : TMyGetBgWindow(s) {}

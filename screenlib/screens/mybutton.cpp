@@ -9,19 +9,12 @@
 #include "screenlib/base/dibblock.h"
 #include "screenlib/base/mainapp.h"
 #include "screenlib/base/mcisound.h"
+#include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
-#include "screenlib/screens/record_fields.h"
 
 #include <cstring>
 
-namespace {
-
-using record_fields::copyText;
-using record_fields::ext16;
-using record_fields::low16;
-using record_fields::readName;
-
-} // namespace
+namespace {} // namespace
 
 void TMyFaceSet::clear() {
     images.clear();
@@ -210,7 +203,7 @@ void TMyButton::Activate(TPoint& p) {
         return;
     const int cmd = useSecond ? secondCommand : command;
     useSecond = 0;
-    const auto name = reinterpret_cast<LPARAM>(commandName.get());
+    const auto name = reinterpret_cast<LPARAM>(textOrNull(commandName));
     if (cmd == static_cast<int>(CM_OPEN_POPUP) || cmd == static_cast<int>(CM_GOTO_SCREEN)) {
         if (menu && menu->menuWindow()) {
             menu->menuWindow()->PostMessage(WM_COMMAND, static_cast<unsigned>(cmd), name);
@@ -228,7 +221,7 @@ bool TMyButton::PreProcessMsg(MSG& msg) {
     if (msg.message != WM_COMMAND || msg.wParam != CM_ANIMATION_END)
         return false;
     if ((buttonFlags & BF_FIRE_AT_END) && menuParent()) {
-        postToMenuParent(static_cast<unsigned>(command), reinterpret_cast<LPARAM>(commandName.get()));
+        postToMenuParent(static_cast<unsigned>(command), reinterpret_cast<LPARAM>(textOrNull(commandName)));
         PlayMusic();
     }
     return true;
@@ -237,10 +230,10 @@ bool TMyButton::PreProcessMsg(MSG& msg) {
 // --- click sound
 
 void TMyButton::PlayMusic() {
-    if (!soundName || !soundName[0] || !TMainApplication::fPresentSound)
+    if (soundName.empty() || !TMainApplication::fPresentSound)
         return;
     sound.reset();
-    sound = soundOverMusic(this, soundName.get());
+    sound = soundOverMusic(this, soundName.c_str());
     // A sound that does not play sends no notice: the music comes back now.
     if (!sound->play())
         StopPlayMusic();
@@ -338,9 +331,9 @@ void TMyButton::SetupWindow() {
 void TMyButton::loadBitmap() {
     TMyWindow::loadBitmap();
     for (TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces}) {
-        if (!set->fileName)
+        if (set->fileName.empty())
             continue;
-        const std::string name = TMainApplication::cdDir + set->fileName.get();
+        const std::string name = TMainApplication::cdDir + set->fileName;
         int w = Attr.W, h = Attr.H;
         if (name.size() > 127 ||
             loadBitmapSequence(name.c_str(), set->images, set->masks, frameSize, set->count, &w, &h,
@@ -385,8 +378,8 @@ void TMyButton::readFaces(ipstream& is, TMyFaceSet& set, std::uint32_t count, bo
 
 void TMyButton::Read(ipstream& is, std::uint32_t) {
     menu = nullptr;
-    commandName.reset();
-    soundName.reset();
+    commandName.clear();
+    soundName.clear();
     command = secondCommand = useSecond = pressed = selected = repeating = 0;
     state = enabled = buttonFlags = 1;
     repeatDelay = 0;
@@ -396,19 +389,19 @@ void TMyButton::Read(ipstream& is, std::uint32_t) {
         set->clear();
         set->imageDibs.clear();
         set->maskDibs.clear();
-        set->fileName.reset();
+        set->fileName.clear();
         set->count = 0;
     }
     readGetBgBase(is);
     if (!is.good())
         return;
-    commandName = readName(is);
-    soundName = readName(is);
-    command = low16(is.readWord32());
-    secondCommand = low16(is.readWord32());
-    buttonFlags = low16(is.readWord32());
-    state = low16(is.readWord32());
-    enabled = low16(is.readWord32());
+    commandName = readNameText(is);
+    soundName = readNameText(is);
+    command = readShort32(is);
+    secondCommand = readShort32(is);
+    buttonFlags = readShort32(is);
+    state = readShort32(is);
+    enabled = readShort32(is);
     std::uint32_t counts[3];
     for (std::uint32_t& c : counts)
         c = is.readWord32();
@@ -430,9 +423,9 @@ void TMyButton::Read(ipstream& is, std::uint32_t) {
         pressedFaces.count = static_cast<std::int16_t>(counts[0]);
         disabledFaces.count = static_cast<std::int16_t>(counts[1]);
         selectedFaces.count = static_cast<std::int16_t>(counts[2]);
-        pressedFaces.fileName = readName(is);
-        disabledFaces.fileName = readName(is);
-        selectedFaces.fileName = readName(is);
+        pressedFaces.fileName = readNameText(is);
+        disabledFaces.fileName = readNameText(is);
+        selectedFaces.fileName = readNameText(is);
         return;
     }
     if (total > is.remaining() / perFrame) {
@@ -441,7 +434,7 @@ void TMyButton::Read(ipstream& is, std::uint32_t) {
     }
     // Further pressed frames are only made for the button last asked for by name.
     const char* last = TMainApplication::lastNameButtonObject;
-    const bool allPressed = last && *last && commandName && std::strcmp(last, commandName.get()) == 0;
+    const bool allPressed = last && *last && commandName == last;
     readFaces(is, pressedFaces, counts[0], !allPressed);
     readFaces(is, disabledFaces, counts[1], false);
     readFaces(is, selectedFaces, counts[2], false);
@@ -449,15 +442,15 @@ void TMyButton::Read(ipstream& is, std::uint32_t) {
 
 void TMyButton::Write(opstream& os) const {
     writeGetBgBase(os);
-    os << TResId(commandName.get());
-    os << TResId(soundName.get());
+    writeNameText(os, commandName);
+    writeNameText(os, soundName);
     for (std::int16_t v : {command, secondCommand, buttonFlags, state, enabled})
-        os.writeWord32(ext16(v));
+        writeShort32(os, v);
     for (const TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces})
-        os.writeWord32(ext16(set->count));
+        writeShort32(os, set->count);
     if (external) {
         for (const TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces})
-            os << TResId(set->fileName.get());
+            writeNameText(os, set->fileName);
         return;
     }
     auto at = [](const DibArray& a, int i) {
@@ -486,19 +479,19 @@ TMyButton* TMyButton::import(const char* name, const char* text, int& pos, TWind
     bad |= error;
     b->enabled = getParInt(text, pos, error);
     bad |= error;
-    b->commandName = copyText(getParStr(text, pos, error));
+    b->commandName = textOf(getParStr(text, pos, error));
     bad |= error;
     for (TMyFaceSet* set : {&b->pressedFaces, &b->selectedFaces, &b->disabledFaces}) {
-        set->fileName = copyText(getParStr(text, pos, error));
+        set->fileName = textOf(getParStr(text, pos, error));
         bad |= error;
     }
     if (bad)
         return nullptr;
     if (!b->external) {
         for (TMyFaceSet* set : {&b->pressedFaces, &b->selectedFaces, &b->disabledFaces}) {
-            if (!set->fileName)
+            if (set->fileName.empty())
                 continue;
-            const std::string file = importFolder + set->fileName.get();
+            const std::string file = importFolder + set->fileName;
             int w = b->Attr.W, h = b->Attr.H;
             if (loadDibSequence(file.c_str(), set->imageDibs, set->maskDibs, b->frameSize, set->count, &w, &h,
                                 (b->flags & MW_MASKS) != 0))
@@ -511,7 +504,7 @@ TMyButton* TMyButton::import(const char* name, const char* text, int& pos, TWind
     if (error)
         pos = before;
     else
-        b->soundName = copyText(sound);
+        b->soundName = textOf(sound);
     if (b->buttonFlags & BF_FIRE_AT_END)
         b->notifyRunEnd = 1;
     return b.release();

@@ -33,7 +33,7 @@ public:
 // The pictures of one state: frames, masks (flag 0x4) and, for the writer,
 // their device-independent copies. The set exists when `images` is not empty.
 struct TMyFaceSet {
-    std::unique_ptr<char[]> fileName; // picture or sequence name (external frames)
+    std::string fileName; // picture or sequence name (external frames)
     std::int16_t count = 0;
     BitmapArray images, masks;
     DibArray imageDibs, maskDibs;
@@ -102,7 +102,7 @@ public:
     static TMyButton* import(const char* name, const char* text, int& pos, TWindow* parent);
 
     TMyButtonMenu* menu = nullptr; // borrowed
-    std::unique_ptr<char[]> commandName;
+    std::string commandName;
     std::int16_t command = 0;
     std::int16_t secondCommand = 0;
     std::int16_t buttonFlags = 1;
@@ -115,7 +115,7 @@ public:
     std::int16_t repeating = 0;
     TMyFaceSet pressedFaces, disabledFaces, selectedFaces;
     TMyButton* nextButton = nullptr; // borrowed
-    std::unique_ptr<char[]> soundName;
+    std::string soundName;
     std::unique_ptr<TMyMCISound> sound;
 
 protected:

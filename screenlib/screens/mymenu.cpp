@@ -8,19 +8,17 @@
 #include "screenlib/base/base.h"
 #include "screenlib/base/mainapp.h"
 #include "screenlib/base/mcisound.h"
+#include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
 #include "screenlib/screens/balloon.h"
-#include "screenlib/screens/record_fields.h"
 
 #include <cstring>
 
 namespace {
 
-using record_fields::copyText;
-using record_fields::readName;
-
-bool sameText(const char* a, const char* b) {
-    return a && b && std::strcmp(a, b) == 0;
+// An empty owned name matches nothing.
+bool sameText(const std::string& a, const char* b) {
+    return !a.empty() && b && a == b;
 }
 
 bool popupStyle(const TMyWindow* w) {
@@ -63,8 +61,8 @@ void TMyMenu::clearMenu() {
     buttonCount = 0;
     popup = nullptr;
     heldCommand = 0;
-    heldName.reset();
-    defaultPopupName.reset();
+    heldName.clear();
+    defaultPopupName.clear();
     isPopup = 0;
     sound.reset();
 }
@@ -126,7 +124,7 @@ TMyButton* TMyMenu::ButtonWithId(int id) {
 
 TMyButton* TMyMenu::ButtonWithName(const char* name) {
     for (TMyButton* b = firstButton; b; b = b->nextButton)
-        if (sameText(b->commandName.get(), name))
+        if (sameText(b->commandName, name))
             return b;
     return nullptr;
 }
@@ -141,7 +139,7 @@ void TMyMenu::newActiveButton(int id) {
 void TMyMenu::newActiveButton(const char* name) {
     TPoint p(0, 0);
     for (TMyButton* b = firstButton; b; b = b->nextButton)
-        if (sameText(b->commandName.get(), name))
+        if (sameText(b->commandName, name))
             b->Activate(p);
 }
 
@@ -149,7 +147,7 @@ void TMyMenu::removeButtons() {
     for (TMyButton* b = firstButton; b;) {
         TMyButton* next = b->nextButton;
         // A nameless button is not one of the kept ones.
-        if (!sameText(b->objectName.get(), "AAAA"))
+        if (!sameText(b->objectName, "AAAA"))
             delete Remove(b);
         b = next;
     }
@@ -375,16 +373,16 @@ void TMyMenu::gotoScreen(const char* name) {
     // A page change without a name has nowhere to go.
     if (!name || !*name)
         return;
-    if (auto* page = dynamic_cast<TMyWindow*>(Parent); page && sameText(page->objectName.get(), name))
+    if (auto* page = dynamic_cast<TMyWindow*>(Parent); page && sameText(page->objectName, name))
         return;
-    heldName = copyText(name);
+    heldName = name;
     if (popup) {
         heldCommand = static_cast<std::int16_t>(CM_GOTO_SCREEN);
         closePopup();
         return;
     }
     if (Parent)
-        Parent->PostMessage(WM_COMMAND, CM_GOTO_SCREEN, reinterpret_cast<LPARAM>(heldName.get()));
+        Parent->PostMessage(WM_COMMAND, CM_GOTO_SCREEN, reinterpret_cast<LPARAM>(textOrNull(heldName)));
     for (TMyButton* b = firstButton; b; b = b->nextButton)
         if (popupStyle(b) && b->HWindow)
             b->ShowWindow(SW_HIDE);
@@ -394,30 +392,29 @@ void TMyMenu::openPopup(LPARAM param) {
     const char* name = reinterpret_cast<const char*>(param);
     HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     if (popup) {
-        const char* open = popup->objectName.get();
-        if (name && *name && !sameText(name, open)) {
-            heldName = copyText(name);
+        if (name && *name && !sameText(popup->objectName, name)) {
+            heldName = name;
             heldCommand = static_cast<std::int16_t>(CM_OPEN_POPUP);
         } else if (name && *name) {
             // Its button again: the page hears of it, and the menu goes back
             // to its first pop-up.
             if (Parent)
                 Parent->PostMessage(WM_COMMAND, CM_OPEN_POPUP, param);
-            if (defaultPopupName && !sameText(defaultPopupName.get(), name)) {
-                heldName = copyText(defaultPopupName.get());
+            if (!defaultPopupName.empty() && !sameText(defaultPopupName, name)) {
+                heldName = defaultPopupName;
                 heldCommand = static_cast<std::int16_t>(CM_OPEN_POPUP);
             }
         }
         closePopup();
     } else if (name && *name && TMainApplication::BASE) {
-        if (!defaultPopupName)
-            defaultPopupName = copyText(name);
+        if (defaultPopupName.empty())
+            defaultPopupName = name;
         TWindow* object = TMainApplication::BASE->getObject(name);
         if (auto* p = dynamic_cast<TMyPopUpMenu*>(object)) {
             popup = p;
             p->SetParent(this);
             p->Create();
-            PlayMusic(p->openSoundName.get());
+            PlayMusic(textOrNull(p->openSoundName));
             if (Parent)
                 Parent->PostMessage(WM_COMMAND, CM_POPUP_OPENED, 0);
         } else {
@@ -431,7 +428,7 @@ void TMyMenu::closePopup() {
     if (!popup)
         return;
     popup->PostMessage(WM_COMMAND, CM_CLOSE_POPUP, 0);
-    PlayMusic(popup->closeSoundName.get());
+    PlayMusic(textOrNull(popup->closeSoundName));
 }
 
 void TMyMenu::popupClosed() {
@@ -444,9 +441,9 @@ void TMyMenu::popupClosed() {
     delete p;
     if (heldCommand == static_cast<std::int16_t>(CM_GOTO_SCREEN)) {
         if (Parent)
-            Parent->PostMessage(WM_COMMAND, CM_GOTO_SCREEN, reinterpret_cast<LPARAM>(heldName.get()));
+            Parent->PostMessage(WM_COMMAND, CM_GOTO_SCREEN, reinterpret_cast<LPARAM>(textOrNull(heldName)));
     } else if (heldCommand == static_cast<std::int16_t>(CM_OPEN_POPUP)) {
-        PostMessage(WM_COMMAND, CM_OPEN_POPUP, reinterpret_cast<LPARAM>(heldName.get()));
+        PostMessage(WM_COMMAND, CM_OPEN_POPUP, reinterpret_cast<LPARAM>(textOrNull(heldName)));
     }
     heldCommand = 0;
 }
@@ -535,23 +532,23 @@ bool TMyPopUpMenu::PreProcessMsg(MSG& msg) {
 
 void TMyPopUpMenu::Read(ipstream& is, std::uint32_t) {
     closing = 0;
-    openSoundName.reset();
-    closeSoundName.reset();
+    openSoundName.clear();
+    closeSoundName.clear();
     if (is.getVersion() != 0)
         is.readWord32();
     TMyMenu::Read(is, 1);
     notifyRunEnd = 1;
     if (!is.good())
         return;
-    openSoundName = readName(is);
-    closeSoundName = readName(is);
+    openSoundName = readNameText(is);
+    closeSoundName = readNameText(is);
 }
 
 void TMyPopUpMenu::Write(opstream& os) const {
     os.writeWord32(1);
     TMyMenu::Write(os);
-    os << TResId(openSoundName.get());
-    os << TResId(closeSoundName.get());
+    writeNameText(os, openSoundName);
+    writeNameText(os, closeSoundName);
 }
 
 TMyPopUpMenu* TMyPopUpMenu::import(const char* name, const char* text, int& pos, TWindow* parent) {
@@ -564,14 +561,14 @@ TMyPopUpMenu* TMyPopUpMenu::import(const char* name, const char* text, int& pos,
         return nullptr;
     m->addButtons();
     // Both sounds are optional.
-    for (std::unique_ptr<char[]>* s : {&m->openSoundName, &m->closeSoundName}) {
+    for (std::string* s : {&m->openSoundName, &m->closeSoundName}) {
         const int before = pos;
         const char* v = getParStr(text, pos, error);
         if (error) {
             pos = before;
             break;
         }
-        *s = copyText(v);
+        *s = v ? v : "";
     }
     m->notifyRunEnd = 1;
     return m.release();

@@ -81,8 +81,8 @@ public:
     std::int16_t heldCommand = 0;
     // The name of the held request, or of the last page passed on: what the
     // menu posts stays valid until its next request.
-    std::unique_ptr<char[]> heldName;
-    std::unique_ptr<char[]> defaultPopupName;
+    std::string heldName;
+    std::string defaultPopupName;
     std::int16_t isPopup = 0;
     std::unique_ptr<TMyMCISound> sound;
 
@@ -120,8 +120,8 @@ public:
     static TMyPopUpMenu* import(const char* name, const char* text, int& pos, TWindow* parent);
 
     std::int16_t closing = 0;
-    std::unique_ptr<char[]> openSoundName;
-    std::unique_ptr<char[]> closeSoundName;
+    std::string openSoundName;
+    std::string closeSoundName;
 
 protected:
     explicit TMyPopUpMenu(StreamingCtor s) : TMyMenu(s) {}

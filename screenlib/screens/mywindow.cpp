@@ -11,19 +11,12 @@
 #include "screenlib/base/base.h"
 #include "screenlib/base/dibblock.h"
 #include "screenlib/base/mainapp.h"
+#include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
-#include "screenlib/screens/record_fields.h"
 
 #include <cstring>
 
-namespace {
-
-using record_fields::copyText;
-using record_fields::ext16;
-using record_fields::low16;
-using record_fields::readName;
-
-} // namespace
+namespace {} // namespace
 
 std::string TMyWindow::importFolder;
 
@@ -82,7 +75,7 @@ void TMyWindow::writeMyWindowBase(opstream& os) const {
 }
 
 void TMyWindow::readMyWindow(ipstream& is) {
-    bitmapFile.reset();
+    bitmapFile.clear();
     currentFrame = pausePending = notifyRunEnd = holdAnimation = 0;
     pauseCount = timerId = 0;
     balloon = nullptr;
@@ -107,7 +100,7 @@ void TMyWindow::readMyWindow(ipstream& is) {
     Attr.Style |= WS_VISIBLE;
     SetBkgndColor(kBkgndTransparent);
 
-    objectName = readName(is);
+    objectName = readNameText(is);
     const std::uint32_t nChildren = is.readWord32();
     // Every name takes at least its length word.
     if (nChildren > 0x7FFF || nChildren > is.remaining() / 4) {
@@ -120,8 +113,8 @@ void TMyWindow::readMyWindow(ipstream& is) {
     cursorId = is.readWord16();
     balloonId = is.readWord16();
     flags = is.readWord16();
-    balloonX = low16(is.readWord32());
-    balloonY = low16(is.readWord32());
+    balloonX = readShort32(is);
+    balloonY = readShort32(is);
     bool isNew = false;
     TStreamableBase* c = is.readObjectPointer(&isNew);
     if (c) {
@@ -139,7 +132,7 @@ void TMyWindow::readMyWindow(ipstream& is) {
     pauseForward = is.readWord16();
     pauseBackward = is.readWord16();
     const std::uint32_t nImages = is.readWord32();
-    external = low16(is.readWord32());
+    external = readShort32(is);
     if (!is.good())
         return;
     if (cursorId == 0)
@@ -157,7 +150,7 @@ void TMyWindow::readMyWindow(ipstream& is) {
         }
         imageCount = static_cast<std::int16_t>(nImages);
         frameCount = imageCount;
-        bitmapFile = readName(is);
+        bitmapFile = readNameText(is);
         return;
     }
     // Every frame (and mask) takes at least its count word.
@@ -182,23 +175,23 @@ void TMyWindow::readMyWindow(ipstream& is) {
 
 void TMyWindow::writeMyWindow(opstream& os) const {
     writeWindowBase(os);
-    os << TResId(objectName.get());
+    writeNameText(os, objectName);
     os.writeWord32(static_cast<std::uint32_t>(childNames.size()));
     for (const std::string& n : childNames)
         os.writeString(n);
     os.writeWord16(cursorId);
     os.writeWord16(balloonId);
     os.writeWord16(flags);
-    os.writeWord32(ext16(balloonX));
-    os.writeWord32(ext16(balloonY));
+    writeShort32(os, balloonX);
+    writeShort32(os, balloonY);
     os.writeObjectPointer(contour.get());
     os.writeWord16(period);
     os.writeWord16(pauseForward);
     os.writeWord16(pauseBackward);
-    os.writeWord32(ext16(imageCount));
-    os.writeWord32(ext16(external));
+    writeShort32(os, imageCount);
+    writeShort32(os, external);
     if (external) {
-        os << TResId(bitmapFile.get());
+        writeNameText(os, bitmapFile);
         return;
     }
     auto at = [](const DibArray& a, int i) {
@@ -261,7 +254,7 @@ TMyWindow* TMyWindow::firstName(TWindow* parent, const char* name) {
         return nullptr;
     for (TWindow* c : parent->Children()) {
         auto* w = dynamic_cast<TMyWindow*>(c);
-        if (w && w->objectName && std::strcmp(w->objectName.get(), name) == 0)
+        if (w && !w->objectName.empty() && w->objectName == name)
             return w;
     }
     return nullptr;
@@ -291,7 +284,7 @@ int TMyWindow::getParam(TMyWindow* w, const char* name, const char* text, int& p
         bad |= error;
         return v;
     };
-    w->objectName = copyText(name);
+    w->objectName = textOf(name);
     w->Attr.X = integer();
     w->Attr.Y = integer();
     w->Attr.W = integer();
@@ -318,7 +311,7 @@ int TMyWindow::getParam(TMyWindow* w, const char* name, const char* text, int& p
     w->pauseForward = static_cast<std::uint16_t>((timer >> 16) & 0xFF);
     w->pauseBackward = static_cast<std::uint16_t>((timer >> 24) & 0xFF);
     w->external = integer();
-    w->bitmapFile = copyText(getParStr(text, pos, error));
+    w->bitmapFile = textOf(getParStr(text, pos, error));
     bad |= error;
     w->balloonX = integer();
     w->balloonY = integer();
@@ -330,8 +323,8 @@ int TMyWindow::getParam(TMyWindow* w, const char* name, const char* text, int& p
     if (w->childNames.size() > 0x7FFF)
         return 1;
     w->childCount = static_cast<std::int16_t>(w->childNames.size());
-    if (!w->external && w->bitmapFile) {
-        const std::string file = importFolder + w->bitmapFile.get();
+    if (!w->external && !w->bitmapFile.empty()) {
+        const std::string file = importFolder + w->bitmapFile;
         int width = w->Attr.W, height = w->Attr.H;
         if (loadDibSequence(file.c_str(), w->imageDibs, w->maskDibs, w->frameSize, w->imageCount, &width,
                             &height, (w->flags & MW_MASKS) != 0))

@@ -153,11 +153,11 @@ public:
     // --- data (the names are those of the stored layout)
     std::uint16_t cursorId = 1;
     std::uint16_t balloonId = 0;
-    std::unique_ptr<char[]> objectName;
+    std::string objectName;
     std::unique_ptr<TContArray> contour;
     std::uint16_t flags = 0;
     std::int16_t external = 0;
-    std::unique_ptr<char[]> bitmapFile;
+    std::string bitmapFile;
     std::uint16_t period = 0;
     std::uint16_t pauseForward = 0;
     std::uint16_t pauseBackward = 0;

@@ -5,6 +5,7 @@
 #include "platform/win/msg.h"
 #include "screenlib/base/base.h"
 #include "screenlib/base/mainapp.h"
+#include "screenlib/base/owned_read.h"
 #include "screenlib/screens/mywindow.h"
 
 void TMyWindow::copyTimerImages() {
@@ -127,8 +128,8 @@ void TMyWindow::SetBallon() {
         return;
     const TMyWindowHooks& h = myWindowHooks();
     if (!balloon && balloonId && TMainApplication::BASE && h.makeBalloon) {
-        std::unique_ptr<char[]> text = TMainApplication::BASE->getNewComment(balloonId);
-        balloon = h.makeBalloon(this, text.get());
+        const std::string text = TMainApplication::BASE->getNewComment(balloonId);
+        balloon = h.makeBalloon(this, textOrNull(text));
     }
     TMyBallonWindow* shown = TMainApplication::mBallon;
     if (balloon && balloon == shown)

@@ -55,8 +55,8 @@ void TMyWindow::SetupWindow() {
 }
 
 void TMyWindow::loadBitmap() {
-    if (bitmapFile) {
-        const std::string name = TMainApplication::cdDir + bitmapFile.get();
+    if (!bitmapFile.empty()) {
+        const std::string name = TMainApplication::cdDir + bitmapFile;
         if (name.size() > 127) {
             platform::warning("TMyWindow: picture name too long: %s", name.c_str());
             return;

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (written) {
         TResourceStringFile f("F:\\IN.RES", RESREAD);
         auto s = f.getString(31999);
-        if (!s || std::strcmp(s.get(), "fuzz") != 0)
+        if (!s || *s != "fuzz")
             std::abort();
     }
     return 0;

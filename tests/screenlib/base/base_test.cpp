@@ -64,11 +64,10 @@ TEST_F(ObjectBase, NumberedTexts) {
     EXPECT_STREQ(base->getComment(7), "last");
     EXPECT_EQ(base->getComment(8), nullptr);
     // Lent texts stay the base's; a copy is the caller's.
-    auto copy = base->getNewComment(3);
-    ASSERT_TRUE(copy);
-    EXPECT_NE(copy.get(), base->getComment(3));
-    EXPECT_STREQ(copy.get(), "Ol\xE1");
-    EXPECT_EQ(base->getNewComment(4), nullptr);
+    const std::string copy = base->getNewComment(3);
+    EXPECT_NE(copy.c_str(), base->getComment(3));
+    EXPECT_EQ(copy, "Ol\xE1");
+    EXPECT_EQ(base->getNewComment(4), "");
 }
 
 TEST_F(ObjectBase, OnlyTextZeroLoadsNothing) {

@@ -107,8 +107,8 @@ TEST_F(RecordFiles, NewFileWithTwoRecordsHasTheLayoutByteForByte) {
         ASSERT_EQ(f.count(), 2);
         EXPECT_STREQ(f.keyAt(1), "22");
         EXPECT_EQ(f.keyAt(2), nullptr);
-        EXPECT_STREQ(f.getString(1).get(), "hello");
-        EXPECT_STREQ(f.getString(22).get(), "ab");
+        EXPECT_EQ(f.getString(1), "hello");
+        EXPECT_EQ(f.getString(22), "ab");
     }
     EXPECT_EQ(bytesOf("S.RES"), expect);
 }
@@ -173,7 +173,7 @@ TEST_F(RecordFiles, KeyWrittenTwicePointsAtTheSecondRecord) {
     }
     TResourceStringFile f("T:\\T.RES", RESREAD);
     EXPECT_EQ(f.count(), 1);
-    EXPECT_STREQ(f.getString(7).get(), "newer");
+    EXPECT_EQ(f.getString(7), "newer");
 }
 
 TEST_F(RecordFiles, AppendingAfterReopenKeepsEarlierRecords) {
@@ -183,17 +183,17 @@ TEST_F(RecordFiles, AppendingAfterReopenKeepsEarlierRecords) {
     }
     {
         TResourceStringFile f("T:\\A.RES", RESREAD);
-        EXPECT_STREQ(f.getString(1).get(), "one");
+        EXPECT_EQ(f.getString(1), "one");
         f.putString("two", 2); // switches to writing
         EXPECT_TRUE(f.changed());
-        EXPECT_STREQ(f.getString(2).get(), "two"); // and back to reading
+        EXPECT_EQ(f.getString(2), "two"); // and back to reading
         EXPECT_TRUE(f.flush());
         EXPECT_FALSE(f.changed());
     }
     TResourceStringFile f("T:\\A.RES", RESREAD);
     EXPECT_EQ(f.count(), 2);
-    EXPECT_STREQ(f.getString(1).get(), "one");
-    EXPECT_STREQ(f.getString(2).get(), "two");
+    EXPECT_EQ(f.getString(1), "one");
+    EXPECT_EQ(f.getString(2), "two");
 }
 
 TEST_F(RecordFiles, HeaderIsFoundPastAnImageAndOtherBlocks) {
@@ -230,7 +230,7 @@ TEST_F(RecordFiles, HeaderIsFoundPastAnImageAndOtherBlocks) {
         put("H.RES", c.file);
         TResourceStringFile f("T:\\H.RES", RESREAD);
         EXPECT_EQ(f.origin(), c.origin);
-        EXPECT_STREQ(f.getString(5).get(), "found");
+        EXPECT_EQ(f.getString(5), "found");
         EXPECT_EQ(bytesOf("H.RES"), c.file); // opening for reading writes nothing
     }
 }
@@ -273,7 +273,7 @@ TEST_F(RecordFiles, FileWithoutHeaderIsEmpty) {
         TResourceStringFile f("T:\\E.RES", RESREAD);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(f.count(), 0);
-        EXPECT_EQ(f.getString(1), nullptr);
+        EXPECT_EQ(f.getString(1), std::nullopt);
         EXPECT_EQ(bytesOf("E.RES"), c.file);
     }
 }
@@ -282,7 +282,7 @@ TEST_F(RecordFiles, ReadingNeverMakesOrChangesAFile) {
     {
         TResourceStringFile f("T:\\MISSING.RES", RESREAD);
         EXPECT_EQ(f.count(), 0);
-        EXPECT_EQ(f.getString(0), nullptr);
+        EXPECT_EQ(f.getString(0), std::nullopt);
     }
     EXPECT_FALSE(fs::exists(root_ / "MISSING.RES"));
 
@@ -297,7 +297,7 @@ TEST_F(RecordFiles, ReadingNeverMakesOrChangesAFile) {
     {
         TResourceStringFile f("T:\\RO.RES", RESREAD);
         EXPECT_EQ(f.origin(), 5);
-        EXPECT_STREQ(f.getString(3).get(), "kept");
+        EXPECT_EQ(f.getString(3), "kept");
     }
     EXPECT_EQ(bytesOf("RO.RES"), before);
 }
@@ -325,8 +325,8 @@ TEST_F(RecordFiles, BrokenRecordGivesNullAndLaterRecordsStillRead) {
                       good,
                       indexBytes({{"1", 12, 6}, {"2", 18, 8}, {"3", 0x7FFFFFF0, 4}})}));
     TResourceStringFile f("T:\\B.RES", RESREAD);
-    EXPECT_EQ(f.getString(1), nullptr);
-    EXPECT_STREQ(f.getString(2).get(), "fine");
-    EXPECT_EQ(f.getString(3), nullptr);
-    EXPECT_STREQ(f.getString(2).get(), "fine");
+    EXPECT_EQ(f.getString(1), std::nullopt);
+    EXPECT_EQ(f.getString(2), "fine");
+    EXPECT_EQ(f.getString(3), std::nullopt);
+    EXPECT_EQ(f.getString(2), "fine");
 }

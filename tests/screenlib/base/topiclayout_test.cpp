@@ -345,7 +345,7 @@ TEST_F(Layout, HotSpotsGetButtonsOverTheirText) {
         EXPECT_EQ(b->Attr.H, h - 4);
         EXPECT_EQ(b->lineNumb, 0);
         EXPECT_EQ(b->cursorId, 2);
-        EXPECT_STREQ(b->param, expect[i].name);
+        EXPECT_STREQ(b->param.c_str(), expect[i].name);
         EXPECT_EQ(b->Parent, nullptr);
         EXPECT_EQ(b->target, nullptr);
     }
@@ -358,7 +358,7 @@ TEST_F(Layout, MoreHotSpotsThanReferences) {
     ASSERT_EQ(topic_->numbButtons(), 3);
     for (int i = 0; i < 3; ++i)
         ASSERT_NE(topic_->buttons()[i], nullptr);
-    EXPECT_STREQ(topic_->buttons()[2]->param, "C");
+    EXPECT_STREQ(topic_->buttons()[2]->param.c_str(), "C");
     EXPECT_EQ(topic_->buttons()[2]->Attr.X, width("a b "));
 
     // Without references no hot spot is recorded.
@@ -379,7 +379,7 @@ TEST_F(Layout, HotSpotsAtABreak) {
     EXPECT_NE(topic_->buttons()[0], nullptr);
     EXPECT_EQ(topic_->buttons()[1], nullptr);
     const TMyHideButton* b = topic_->buttons()[0];
-    EXPECT_STREQ(b->param, "B");
+    EXPECT_STREQ(b->param.c_str(), "B");
     EXPECT_EQ(b->lineNumb, 3);
     EXPECT_EQ(b->Attr.X, 5);
     EXPECT_EQ(b->Attr.W, width("bb"));

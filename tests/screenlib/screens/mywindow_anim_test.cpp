@@ -24,8 +24,7 @@ public:
         Attr.W = 10;
         Attr.H = 10;
         static const char name[] = "an**.bmp";
-        bitmapFile.reset(new char[sizeof name]);
-        std::memcpy(bitmapFile.get(), name, sizeof name);
+        bitmapFile = name;
         frameCount = 3; // as the record gives it
     }
     std::vector<std::pair<int, int>> drawn; // (ms, frame)

@@ -276,8 +276,7 @@ TEST_F(EightBitScreen, PicturesGoThroughThePagePalette) {
     page.Attr.W = 200;
     page.Attr.H = 150;
     static const char name[] = "page.bmp";
-    page.bitmapFile.reset(new char[sizeof name]);
-    std::memcpy(page.bitmapFile.get(), name, sizeof name);
+    page.bitmapFile = name;
     page.childNames = {"B"};
     show(page);
     driver_->pumpUntilIdle();

@@ -37,12 +37,6 @@ std::unique_ptr<TMyWindow> readWindow(const Bytes& bytes) {
     return std::unique_ptr<TMyWindow>(w);
 }
 
-char* text(const char* s) {
-    char* c = new char[std::strlen(s) + 1];
-    std::strcpy(c, s);
-    return c;
-}
-
 // A page made in code that counts its child loads and its load commands.
 class TCountPage : public TMyWindow {
 public:
@@ -51,7 +45,7 @@ public:
         Attr.W = 200;
         Attr.H = 150;
         if (picture)
-            bitmapFile.reset(text(picture));
+            bitmapFile = picture;
         childNames = std::move(children);
         childCount = static_cast<std::int16_t>(childNames.size());
     }
@@ -68,7 +62,7 @@ std::vector<std::string> namesOf(const TWindow& w) {
     std::vector<std::string> v;
     for (const TWindow* c : w.Children()) {
         auto* my = dynamic_cast<const TMyWindow*>(c);
-        v.push_back(my && my->objectName ? my->objectName.get() : "?");
+        v.push_back(my && !my->objectName.empty() ? my->objectName.c_str() : "?");
     }
     return v;
 }
@@ -77,7 +71,7 @@ std::vector<std::string> namesOf(const TWindow& w) {
 
 TEST_F(StoredWindows, OwnFieldsFollowTheWindowSectionInRecordOrder) {
     TMyWindow w(nullptr);
-    w.objectName.reset(text("P"));
+    w.objectName = "P";
     w.childNames = {"A", "BC"};
     w.cursorId = 7;
     w.balloonId = 9;
@@ -88,7 +82,7 @@ TEST_F(StoredWindows, OwnFieldsFollowTheWindowSectionInRecordOrder) {
     w.pauseForward = 2;
     w.pauseBackward = 3;
     w.external = 1;
-    w.bitmapFile.reset(text("f*.bmp"));
+    w.bitmapFile = "f*.bmp";
     w.SetBkgndColor(kBkgndTransparent); // as reading leaves it
     const Bytes all = writeToMemory(w);
     // Marker 5, pointer tag 1, record header 18, a parentless window section 86.
@@ -109,12 +103,12 @@ TEST_F(StoredWindows, OwnFieldsFollowTheWindowSectionInRecordOrder) {
 
     auto back = readWindow(all);
     ASSERT_TRUE(back);
-    EXPECT_STREQ(back->objectName.get(), "P");
+    EXPECT_EQ(back->objectName, "P");
     EXPECT_EQ(back->childNames, (std::vector<std::string>{"A", "BC"}));
     EXPECT_EQ(back->childCount, 2);
     EXPECT_EQ(back->balloonX, -2);
     EXPECT_EQ(back->pauseBackward, 3);
-    EXPECT_STREQ(back->bitmapFile.get(), "f*.bmp");
+    EXPECT_EQ(back->bitmapFile, "f*.bmp");
     EXPECT_EQ(back->direction, 1);
     EXPECT_EQ(writeToMemory(*back), all);
 }
@@ -138,7 +132,7 @@ TEST_F(StoredWindows, ReadingNormalisesCursorFlagsAndStyle) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->cursorId, c.wantCursor);
         EXPECT_EQ(back->flags, c.wantFlags);
-        EXPECT_EQ(back->objectName, nullptr); // the empty name
+        EXPECT_EQ(back->objectName, ""); // the empty name
         EXPECT_TRUE(back->Attr.Style & WS_VISIBLE);
         EXPECT_EQ(back->GetBkgndColor(), kBkgndTransparent);
         EXPECT_EQ((back->Attr.Style & WS_POPUP) != 0, c.popup);
@@ -151,7 +145,7 @@ TEST_F(StoredWindows, ReadingNormalisesCursorFlagsAndStyle) {
 
 TEST_F(StoredWindows, BadRecordsGiveMissingObjects) {
     TMyWindow w(nullptr);
-    w.objectName.reset(text("W"));
+    w.objectName = "W";
     w.childNames = {"A"};
     const Bytes good = writeToMemory(w);
     ASSERT_TRUE(readWindow(good));
@@ -205,7 +199,7 @@ TEST_F(StoredWindows, TextFormParametersAndPictures) {
               "  0, \"fr**.bmp\", -3, 7, CH { \"X\", \"Y\" };\n");
     auto w = object("W");
     ASSERT_TRUE(w);
-    EXPECT_STREQ(w->objectName.get(), "W");
+    EXPECT_EQ(w->objectName, "W");
     EXPECT_EQ(w->Attr.X, 5);
     EXPECT_EQ(w->Attr.Y, -6);
     EXPECT_EQ(w->Attr.W, 12); // from the pictures
@@ -229,7 +223,7 @@ TEST_F(StoredWindows, TextFormParametersAndPictures) {
     EXPECT_EQ(pixelOf(*w->images[1], 8, 3), kBlue);
     EXPECT_EQ(pixelOf(*w->masks[1], 2, 3), kWhite); // black in the frame: the background shows
     EXPECT_EQ(pixelOf(*w->masks[1], 8, 3), 0u);
-    EXPECT_EQ(w->bitmapFile, nullptr); // inline frames keep no file name
+    EXPECT_EQ(w->bitmapFile, ""); // inline frames keep no file name
 
     struct Bad {
         const char* params;
@@ -250,9 +244,9 @@ TEST_F(StoredWindows, TextFormParametersAndPictures) {
 TEST_F(StoredWindows, GroupMembersMoveUnderTheNewWindow) {
     TMyWindow parent(nullptr);
     auto* a = new TMyWindow(&parent);
-    a->objectName.reset(text("A"));
+    a->objectName = "A";
     auto* b = new TMyWindow(&parent);
-    b->objectName.reset(text("B"));
+    b->objectName = "B";
     EXPECT_EQ(TMyWindow::firstName(&parent, "B"), b);
     EXPECT_EQ(TMyWindow::firstName(&parent, "b"), nullptr);
     int pos = 0;
@@ -326,11 +320,11 @@ TEST_F(StoredWindows, LoadCommandOnlyAsACommandAndWithoutABaseStillEnds) {
 
 TEST_F(StoredWindows, WindowChildrenComeBackFromTheWindowFile) {
     TMyWindow page(nullptr);
-    page.objectName.reset(text("PAGE"));
+    page.objectName = "PAGE";
     page.childNames = {"LATER"};
     for (const char* name : {"ONE", "TWO", "THREE"}) {
         auto* c = new TMyWindow(&page);
-        c->objectName.reset(text(name));
+        c->objectName = name;
         c->cursorId = static_cast<std::uint16_t>(std::strlen(name));
         c->Attr.X = static_cast<int>(std::strlen(name)) * 10;
     }

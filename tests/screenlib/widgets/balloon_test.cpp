@@ -113,7 +113,7 @@ TEST_F(Balloons, ShownOnThePageLightenedWithItsTextAndRemoved) {
     EXPECT_TRUE(TMainApplication::mBallon == b);
     EXPECT_EQ(b->Parent, page_.get());
     EXPECT_EQ(b->balloonOwner, owner_);
-    EXPECT_STREQ(b->text.get(), "Casa 5");
+    EXPECT_EQ(b->text, "Casa 5");
 
     // Sized to the text: margins, 16 and 4 pixels, and an even height.
     TScreenDC screen;
@@ -153,7 +153,7 @@ TEST_F(Balloons, WithoutALookTheBuiltInOneCapturesNothing) {
     moveTo(20, 20);
     ASSERT_TRUE(owner_->balloon);
     TMyBallonWindow* b = owner_->balloon;
-    EXPECT_STREQ(b->faceName.get(), "Arial");
+    EXPECT_EQ(b->faceName, "Arial");
     EXPECT_EQ(b->height, 10);
     EXPECT_EQ(b->margin, 0);
     EXPECT_EQ(b->flags, MW_OWN_PICTURE);
@@ -171,14 +171,14 @@ TEST_F(Balloons, AnEmptyTextKeepsAZeroSizeAndDrawsNothing) {
     TMyBallonWindow b(page_.get(), "");
     EXPECT_EQ(b.Attr.W, 0);
     EXPECT_EQ(b.Attr.H, 0);
-    EXPECT_FALSE(b.text);
+    EXPECT_EQ(b.text, "");
 }
 
 TEST_F(Balloons, TheLookRoundTripsThroughTheBase) {
     makePage("TMyBallonParam ABALLP = 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
              "\"Times New Roman\", 14, 700, 3, 0x31, 1, 2, 3, 4, 5, 6, 7, 8, 9;\n");
     const TMyBallonParam& p = *TMainApplication::BALLONP;
-    EXPECT_STREQ(p.faceName.get(), "Times New Roman");
+    EXPECT_EQ(p.faceName, "Times New Roman");
     EXPECT_EQ(p.height, 14);
     EXPECT_EQ(p.weight, 700);
     EXPECT_EQ(p.margin, 3);

@@ -219,7 +219,7 @@ TEST_F(Buttons, OnlyTheButtonLastAskedForKeepsAllItsPressedFrames) {
         EXPECT_EQ(pixelOf(*b->disabledFaces.images[0], 3, 3), kGrey);
         ASSERT_EQ(b->selectedFaces.images.size(), 1u);
         EXPECT_EQ(pixelOf(*b->selectedFaces.images[0], 3, 3), kGreen);
-        EXPECT_STREQ(b->commandName.get(), "seq");
+        EXPECT_EQ(b->commandName, "seq");
         EXPECT_EQ(b->command, 24100);
     }
 }
@@ -287,23 +287,20 @@ std::unique_ptr<TMyButton> readButton(const std::vector<std::uint8_t>& bytes) {
 TEST_F(Buttons, RecordWithExternalFacesRoundTripsAndBadRecordsGiveNoButton) {
     TMyButton b(nullptr);
     b.external = 1;
-    b.bitmapFile.reset(new char[9]);
-    std::strcpy(b.bitmapFile.get(), "n**.bmp");
-    b.commandName.reset(new char[4]);
-    std::strcpy(b.commandName.get(), "PG2");
+    b.bitmapFile = "n**.bmp";
+    b.commandName = "PG2";
     b.command = 24012;
     b.secondCommand = -5;
     b.buttonFlags = 0x21;
     b.state = 2;
     b.enabled = 0;
     b.pressedFaces.count = 3;
-    b.disabledFaces.fileName.reset(new char[8]);
-    std::strcpy(b.disabledFaces.fileName.get(), "off.bmp");
+    b.disabledFaces.fileName = "off.bmp";
     const auto bytes = writeToMemory(b);
     auto r = readButton(bytes);
     ASSERT_TRUE(r);
-    EXPECT_STREQ(r->commandName.get(), "PG2");
-    EXPECT_FALSE(r->soundName);
+    EXPECT_EQ(r->commandName, "PG2");
+    EXPECT_EQ(r->soundName, "");
     EXPECT_EQ(r->command, 24012);
     EXPECT_EQ(r->secondCommand, -5);
     EXPECT_EQ(r->buttonFlags, 0x21);
@@ -311,9 +308,9 @@ TEST_F(Buttons, RecordWithExternalFacesRoundTripsAndBadRecordsGiveNoButton) {
     EXPECT_EQ(r->state, 2);
     EXPECT_EQ(r->enabled, 0);
     EXPECT_EQ(r->pressedFaces.count, 3);
-    EXPECT_FALSE(r->pressedFaces.fileName);
-    EXPECT_STREQ(r->disabledFaces.fileName.get(), "off.bmp");
-    EXPECT_FALSE(r->selectedFaces.fileName);
+    EXPECT_EQ(r->pressedFaces.fileName, "");
+    EXPECT_EQ(r->disabledFaces.fileName, "off.bmp");
+    EXPECT_EQ(r->selectedFaces.fileName, "");
 
     // Cut short anywhere in the button's own fields: no button, no crash.
     for (std::size_t cut = bytes.size() - 40; cut < bytes.size(); cut += 3)

@@ -21,12 +21,6 @@ public:
     std::vector<const char*> pointers;
 };
 
-std::unique_ptr<char[]> text(const char* s) {
-    auto c = std::make_unique<char[]>(std::strlen(s) + 1);
-    std::strcpy(c.get(), s);
-    return c;
-}
-
 } // namespace
 
 class Menus : public Buttons {
@@ -36,7 +30,7 @@ protected:
         page_ = std::make_unique<Page>();
         page_->Attr.W = 200;
         page_->Attr.H = 150;
-        page_->objectName = text("PG1");
+        page_->objectName = "PG1";
         show(*page_);
         menu_ = nullptr;
         m_ = new TMyMenu(page_.get());
@@ -92,7 +86,7 @@ TEST_F(Menus, ListInsertRemoveAndLookups) {
     auto order = [&] {
         std::string s;
         for (TMyButton* x = m_->firstButton; x; x = m_->NextButton(x))
-            s += x->objectName.get();
+            s += x->objectName;
         return s;
     };
     auto detached = [&](const char* name) {
@@ -155,7 +149,7 @@ TEST_F(Menus, RemoveButtonsKeepsOnlyAAAA) {
     m_->removeButtons();
     ASSERT_EQ(m_->buttonCount, 1);
     ASSERT_TRUE(m_->firstButton);
-    EXPECT_STREQ(m_->firstButton->objectName.get(), "AAAA");
+    EXPECT_EQ(m_->firstButton->objectName, "AAAA");
     EXPECT_EQ(m_->firstButton->nextButton, nullptr);
     EXPECT_EQ(m_->NumChildren(), 1u); // the others are deleted
 }
@@ -203,8 +197,8 @@ TEST_F(Menus, PageChangePassesItsOwnCopyAndIgnoresTheCurrentPage) {
     driver_->click(15, 15);
     driver_->pumpUntilIdle();
     ASSERT_EQ(toPage(), (Posted{{24012, "PG2"}}));
-    EXPECT_EQ(page().pointers[0], m_->heldName.get());
-    EXPECT_NE(page().pointers[0], go->commandName.get());
+    EXPECT_EQ(page().pointers[0], m_->heldName.c_str());
+    EXPECT_NE(page().pointers[0], go->commandName.c_str());
 
     // What the page was given outlives the button that asked.
     delete m_->Remove(go);
@@ -215,7 +209,7 @@ TEST_F(Menus, PageChangePassesItsOwnCopyAndIgnoresTheCurrentPage) {
     post(TMyMenu::CM_GOTO_SCREEN, nullptr);
     post(TMyMenu::CM_GOTO_SCREEN, "");
     EXPECT_TRUE(toPage().empty());
-    EXPECT_STREQ(m_->heldName.get(), "PG2");
+    EXPECT_EQ(m_->heldName, "PG2");
 
     // A click on the menu's own background dismisses the page's help.
     driver_->click(150, 100);
@@ -232,7 +226,7 @@ TEST_F(Menus, PopUpOpensForwardAndClosesBackward) {
     EXPECT_EQ(pop->isPopup, 1);
     ASSERT_EQ(pop->buttonCount, 1);
     TMyButton* pb = pop->firstButton;
-    EXPECT_STREQ(m_->defaultPopupName.get(), "POP");
+    EXPECT_EQ(m_->defaultPopupName, "POP");
     EXPECT_EQ(toPage(), (Posted{{TMyMenu::CM_POPUP_OPENED, ""}}));
     EXPECT_FALSE(pb->IsWindowVisible()); // hidden while the frames play forward
     EXPECT_EQ(m_->ButtonWithId(300), pb);
@@ -267,11 +261,11 @@ TEST_F(Menus, RequestsWhileAPopUpIsOpenWaitUntilItHasClosed) {
     // none in the base opens nothing, but the first sets the default.
     post(TMyMenu::CM_OPEN_POPUP, "NOTPOP");
     EXPECT_EQ(m_->popup, nullptr);
-    EXPECT_STREQ(m_->defaultPopupName.get(), "NOTPOP");
-    m_->defaultPopupName.reset();
+    EXPECT_EQ(m_->defaultPopupName, "NOTPOP");
+    m_->defaultPopupName.clear();
     post(TMyMenu::CM_OPEN_POPUP, "NONE");
     EXPECT_EQ(m_->popup, nullptr);
-    m_->defaultPopupName.reset();
+    m_->defaultPopupName.clear();
     post(TMyMenu::CM_OPEN_POPUP, "FLAT");
     ASSERT_TRUE(m_->popup);
     post(TMyMenu::CM_CLOSE_POPUP, nullptr);
@@ -292,7 +286,7 @@ TEST_F(Menus, RequestsWhileAPopUpIsOpenWaitUntilItHasClosed) {
     runFrames();
     EXPECT_EQ(m_->popup, nullptr);
     EXPECT_EQ(toPage(), (Posted{{24012, "PG4"}}));
-    EXPECT_EQ(page().pointers.back(), m_->heldName.get());
+    EXPECT_EQ(page().pointers.back(), m_->heldName.c_str());
     EXPECT_EQ(m_->heldCommand, 0);
 
     // A pop-up button's page change goes through the pop-up to the menu.
@@ -311,7 +305,7 @@ TEST_F(Menus, RequestsWhileAPopUpIsOpenWaitUntilItHasClosed) {
     post(TMyMenu::CM_OPEN_POPUP, "OTHER");
     runFrames();
     ASSERT_TRUE(m_->popup);
-    EXPECT_STREQ(m_->popup->objectName.get(), "OTHER");
+    EXPECT_EQ(m_->popup->objectName, "OTHER");
 
     // Its own button again: the page hears of it, it closes and the default
     // comes back.
@@ -319,7 +313,7 @@ TEST_F(Menus, RequestsWhileAPopUpIsOpenWaitUntilItHasClosed) {
     post(TMyMenu::CM_OPEN_POPUP, "OTHER");
     runFrames();
     ASSERT_TRUE(m_->popup);
-    EXPECT_STREQ(m_->popup->objectName.get(), "FLAT");
+    EXPECT_EQ(m_->popup->objectName, "FLAT");
     EXPECT_EQ(toPage(), (Posted{{24014, "OTHER"}, {TMyMenu::CM_POPUP_OPENED, ""}}));
     // The default's own button: closed, none left.
     post(TMyMenu::CM_OPEN_POPUP, "FLAT");
@@ -357,8 +351,8 @@ TEST_F(Menus, RecordTakesItsButtonsAndCreatesPopUpStyleOnesWithTheChildren) {
     auto pw = object("P");
     auto* p = dynamic_cast<TMyPopUpMenu*>(pw.get());
     ASSERT_TRUE(p);
-    EXPECT_STREQ(p->openSoundName.get(), "o.wav");
-    EXPECT_STREQ(p->closeSoundName.get(), "c.wav");
+    EXPECT_EQ(p->openSoundName, "o.wav");
+    EXPECT_EQ(p->closeSoundName, "c.wav");
     EXPECT_EQ(p->notifyRunEnd, 1);
 }
 
