@@ -25,8 +25,6 @@ void registerScreenLibClasses() {
     registerStreamable(TMyButton::kClassName, TMyButton::build);
     registerStreamable(TMyMenu::kClassName, TMyMenu::build);
     registerStreamable(TMyPopUpMenu::kClassName, TMyPopUpMenu::build);
-    installBalloonHooks();
-    installButtonHooks();
 }
 
 namespace {

@@ -272,24 +272,3 @@ void TMyBallonWindow::Read(ipstream& is, std::uint32_t) {
 void TMyBallonWindow::Write(opstream& os) const {
     writeGetBgBase(os);
 }
-
-// --- hooks for stored windows
-
-void installBalloonHooks() {
-    TMyWindowHooks& h = myWindowHooks();
-    h.makeBalloon = [](TMyWindow* owner, const char* t) -> TMyBallonWindow* {
-        auto* b = new TMyBallonWindow(owner, t);
-        b->Attr.X = owner->balloonX;
-        b->Attr.Y = owner->balloonY;
-        b->balloonOwner = owner;
-        b->Create();
-        return b;
-    };
-    h.balloonWindow = [](TMyBallonWindow* b) -> TMyWindow* { return b; };
-    h.balloonOwner = [](TMyBallonWindow* b) { return b->balloonOwner; };
-    h.balloonUp = [](TMyBallonWindow* b, TWindow* host) {
-        auto* to = dynamic_cast<TMyWindow*>(host);
-        b->Up(to ? to : b->balloonOwner);
-    };
-    h.balloonDown = [](TMyBallonWindow* b) { b->Down(); };
-}

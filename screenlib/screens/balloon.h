@@ -77,6 +77,3 @@ std::vector<int> balloonInsets(int height);
 // pixel of distance from the shape's edge, at most to 255; the corners
 // outside the shape keep their pixels.
 void lightenStadium(std::uint8_t* rows, int stride, int w, int h);
-
-// Lets stored windows make, show and remove balloons of this class.
-void installBalloonHooks();

@@ -509,16 +509,3 @@ TMyButton* TMyButton::import(const char* name, const char* text, int& pos, TWind
         b->notifyRunEnd = 1;
     return b.release();
 }
-
-// --- hooks for stored windows
-
-void installButtonHooks() {
-    TMyWindowHooks& h = myWindowHooks();
-    h.buttonWindow = [](TMyButton* b) -> TMyWindow* { return b; };
-    h.buttonInMenu = [](TMyButton* b) { return b->menu != nullptr; };
-    h.unselBut = [](TMyButton* b) {
-        TPoint p(0, 0);
-        if (b->menu)
-            b->menu->unselBut(0, p, 0);
-    };
-}

@@ -135,6 +135,3 @@ private:
     void showCursor(std::uint16_t id);
     void readFaces(ipstream& is, TMyFaceSet& set, std::uint32_t count, bool onlyFirst);
 };
-
-// Lets stored windows reach buttons and their menus.
-void installButtonHooks();

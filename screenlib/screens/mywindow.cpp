@@ -13,17 +13,13 @@
 #include "screenlib/base/mainapp.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
+#include "screenlib/screens/balloon.h"
 
 #include <cstring>
 
 namespace {} // namespace
 
 std::string TMyWindow::importFolder;
-
-TMyWindowHooks& myWindowHooks() {
-    static TMyWindowHooks hooks;
-    return hooks;
-}
 
 TMyWindow::TMyWindow(TWindow* parent, const char* title, TModule* module)
     : TStreamableWindow(parent, title, module) {}
@@ -47,10 +43,7 @@ void TMyWindow::dropBalloon() {
     balloon = nullptr;
     if (TMainApplication::mBallon == b)
         TMainApplication::mBallon = nullptr;
-    if (auto up = myWindowHooks().balloonWindow)
-        delete up(b);
-    else
-        platform::warning("TMyWindow: a balloon without its class cannot be deleted");
+    delete b;
 }
 
 // --- stream

@@ -23,7 +23,6 @@ class TDC;
 class TModule;
 class TMyWindow;
 class TMyBallonWindow;
-class TMyButton;
 
 enum : unsigned {
     CM_ANIMATION_END = 24013,
@@ -50,29 +49,6 @@ struct TMyPaintStruct {
     TBitmap* bitmap = nullptr;   // borrowed
     TMyWindow* window = nullptr; // borrowed: the ancestor holding `bitmap`
 };
-
-// What a stored window needs of the balloon, button, page and map classes,
-// which derive from it and install these when they load. An unset entry
-// leaves its step out.
-struct TMyWindowHooks {
-    // A new balloon of `owner` (as its parent) showing `text`; it is placed
-    // at the owner's balloonX, balloonY, records its owner and is created.
-    TMyBallonWindow* (*makeBalloon)(TMyWindow* owner, const char* text) = nullptr;
-    TMyWindow* (*balloonWindow)(TMyBallonWindow* balloon) = nullptr;
-    TMyWindow* (*balloonOwner)(TMyBallonWindow* balloon) = nullptr;
-    void (*balloonUp)(TMyBallonWindow* balloon, TWindow* host) = nullptr;
-    void (*balloonDown)(TMyBallonWindow* balloon) = nullptr;
-    // True for a page (the host of balloons).
-    bool (*isScreen)(const TWindow* w) = nullptr;
-    // The map window while it is open, else null.
-    TWindow* (*openMap)() = nullptr;
-    TMyWindow* (*buttonWindow)(TMyButton* button) = nullptr;
-    // True when the button belongs to a menu.
-    bool (*buttonInMenu)(TMyButton* button) = nullptr;
-    // Releases the selected button through its menu.
-    void (*unselBut)(TMyButton* button) = nullptr;
-};
-TMyWindowHooks& myWindowHooks();
 
 class TMyWindow : public TStreamableWindow {
 public:
@@ -106,6 +82,9 @@ public:
     virtual int getMaxPage(TDC& dc, std::uint32_t& height);
     virtual void Draw(TDC& dc, TRect& rect, int);
     virtual void DrawToDC(TDC& dc, TRect& rect);
+    // True for a window that balloons of its descendants are shown on (a
+    // page); the nearest such ancestor hosts them.
+    virtual bool hostsBalloons() const { return false; }
 
     // --- drawing
     void SetupWindow() override;
@@ -173,7 +152,7 @@ public:
     std::unique_ptr<TBitmap> composed;
     BitmapArray images, masks;
     std::uint32_t frameSize = 0;
-    TMyBallonWindow* balloon = nullptr; // owned, deleted through the hooks
+    TMyBallonWindow* balloon = nullptr; // owned
     std::int16_t balloonX = 0, balloonY = 0;
     std::int16_t pausePending = 0;
     std::uint16_t pauseCount = 0;

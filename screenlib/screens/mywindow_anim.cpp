@@ -6,6 +6,8 @@
 #include "screenlib/base/base.h"
 #include "screenlib/base/mainapp.h"
 #include "screenlib/base/owned_read.h"
+#include "screenlib/screens/balloon.h"
+#include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/mywindow.h"
 
 void TMyWindow::copyTimerImages() {
@@ -92,29 +94,28 @@ void TMyWindow::setCursorId(std::uint16_t id) {
 }
 
 void TMyWindow::EvMouseMove(uint, TPoint& p) {
-    const TMyWindowHooks& h = myWindowHooks();
     TMyButton* sel = TMainApplication::selButton;
-    TMyWindow* selWindow = sel && h.buttonWindow ? h.buttonWindow(sel) : nullptr;
-    const bool inMenu = sel && h.buttonInMenu && h.buttonInMenu(sel);
-    TMyWindow* shown =
-        TMainApplication::mBallon && h.balloonWindow ? h.balloonWindow(TMainApplication::mBallon) : nullptr;
+    TMyButtonMenu* menu = sel ? sel->menu : nullptr;
+    // Releases the selected button through its menu.
+    auto unselect = [menu] {
+        TPoint origin(0, 0);
+        menu->unselBut(0, origin, 0);
+    };
 
-    if (shown == this) {
+    if (TMainApplication::mBallon == this) {
         // Over the balloon the selected button stays while the point is on it.
-        if (inMenu && selWindow) {
+        if (menu) {
             TPoint q = p;
-            MapWindowPoints(selWindow->HWindow, &q, 1);
-            if (!selWindow->Contains(q)) {
-                if (h.unselBut)
-                    h.unselBut(sel);
-            } else {
-                selWindow->setCursorId(selWindow->cursorId);
-            }
+            MapWindowPoints(sel->HWindow, &q, 1);
+            if (!sel->Contains(q))
+                unselect();
+            else
+                sel->setCursorId(sel->cursorId);
         }
         return;
     }
-    if (inMenu && h.unselBut)
-        h.unselBut(sel);
+    if (menu)
+        unselect();
     if (TMainApplication::selButton)
         return;
     if (!Contains(p))
@@ -126,36 +127,36 @@ void TMyWindow::EvMouseMove(uint, TPoint& p) {
 void TMyWindow::SetBallon() {
     if (TMainApplication::flagDelScreen)
         return;
-    const TMyWindowHooks& h = myWindowHooks();
-    if (!balloon && balloonId && TMainApplication::BASE && h.makeBalloon) {
+    if (!balloon && balloonId && TMainApplication::BASE) {
         const std::string text = TMainApplication::BASE->getNewComment(balloonId);
-        balloon = h.makeBalloon(this, textOrNull(text));
+        balloon = new TMyBallonWindow(this, textOrNull(text));
+        balloon->Attr.X = balloonX;
+        balloon->Attr.Y = balloonY;
+        balloon->balloonOwner = this;
+        balloon->Create();
     }
     TMyBallonWindow* shown = TMainApplication::mBallon;
     if (balloon && balloon == shown)
         return;
     if (shown) {
-        if (h.balloonDown)
-            h.balloonDown(shown);
+        shown->Down();
         TMainApplication::mBallon = nullptr;
-        TMyWindow* owner = h.balloonOwner ? h.balloonOwner(shown) : nullptr;
+        TMyWindow* owner = shown->balloonOwner;
         if (owner && owner->balloon == shown)
             owner->dropBalloon();
-        else if (h.balloonWindow)
-            delete h.balloonWindow(shown);
+        else
+            delete shown;
     }
     if (balloon) {
-        TWindow* host = h.openMap ? h.openMap() : nullptr;
-        if (!host && h.isScreen)
-            for (TWindow* a = Parent; a && !host; a = a->Parent)
-                if (h.isScreen(a))
-                    host = a;
-        if (!host)
-            host = this;
-        if (h.balloonUp)
-            h.balloonUp(balloon, host);
-        if (h.balloonWindow)
-            h.balloonWindow(balloon)->BringWindowToTop();
+        // The nearest ancestor that hosts balloons, else this window. (The
+        // open map, TMainApplication::MapWindow, comes first once its class
+        // is part of the library.)
+        TMyWindow* host = nullptr;
+        for (TWindow* a = Parent; a && !host; a = a->Parent)
+            if (auto* w = dynamic_cast<TMyWindow*>(a); w && w->hostsBalloons())
+                host = w;
+        balloon->Up(host ? host : this);
+        balloon->BringWindowToTop();
     }
     TMainApplication::mBallon = balloon;
 }

@@ -27,6 +27,13 @@
 
 #include <gtest/gtest.h>
 
+// A page: the windows on it show their balloons on it.
+class BalloonPage : public TMyWindow {
+public:
+    using TMyWindow::TMyWindow;
+    bool hostsBalloons() const override { return true; }
+};
+
 class StoredWindows : public ::testing::Test {
 public:
     using PixelFn = std::function<std::uint32_t(int x, int y)>; // 0x00RRGGBB

@@ -7,8 +7,6 @@
 
 namespace {
 
-TWindow* screenPage = nullptr;
-
 constexpr std::uint32_t kGrey = 0x404040;
 
 std::uint32_t grey(int v) {
@@ -56,23 +54,18 @@ class Balloons : public StoredWindows {
 protected:
     void SetUp() override {
         StoredWindows::SetUp();
-        installBalloonHooks();
-        myWindowHooks().isScreen = [](const TWindow* w) { return w == screenPage; };
         writeBmp("page.bmp", 200, 150, fill(kGrey));
     }
     void TearDown() override {
         page_.reset();
-        screenPage = nullptr;
         delete TMainApplication::BALLONP;
         TMainApplication::BALLONP = nullptr;
         TMainApplication::mBallon = nullptr;
-        myWindowHooks() = TMyWindowHooks{};
         StoredWindows::TearDown();
     }
     // A page with a window at 10, 10 (40 x 40) whose balloon (text 5) shows at 20, 80.
     void makePage(const std::string& look) {
-        buildBase("text 5 = \"Casa 5\";\n" + look +
-                  "TMyWindow PAGE = 0, 0, 200, 150, 1, 0, 0, 0, 0x1, 0, 0, \"page.bmp\", 0, 0, 0;\n");
+        buildBase("text 5 = \"Casa 5\";\n" + look);
         base_->loadCmt();
         if (!look.empty()) {
             std::unique_ptr<TWindow> o(base_->getObject("ABALLP"));
@@ -80,9 +73,11 @@ protected:
             ASSERT_TRUE(TMainApplication::BALLONP);
             o.release();
         }
-        page_ = object("PAGE");
-        ASSERT_TRUE(page_);
-        screenPage = page_.get();
+        page_ = std::make_unique<BalloonPage>(nullptr);
+        page_->Attr.W = 200;
+        page_->Attr.H = 150;
+        page_->flags = MW_OWN_PICTURE;
+        page_->bitmapFile = "page.bmp";
         show(*page_);
         owner_ = new TMyWindow(page_.get());
         owner_->Attr.X = owner_->Attr.Y = 10;

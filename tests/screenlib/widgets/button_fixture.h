@@ -93,8 +93,6 @@ protected:
 
     void SetUp() override {
         StoredWindows::SetUp();
-        installBalloonHooks();
-        installButtonHooks();
         writeBmp("normal.bmp", 20, 10, fill(kBlue));
         writeBmp("pressed.bmp", 20, 10, fill(kRed));
         writeBmp("hot.bmp", 20, 10, fill(kGreen));
@@ -112,7 +110,6 @@ protected:
         TMainApplication::LmouseDown = TMainApplication::RmouseDown = 0;
         delete[] TMainApplication::lastNameButtonObject;
         TMainApplication::lastNameButtonObject = nullptr;
-        myWindowHooks() = TMyWindowHooks{};
         StoredWindows::TearDown();
     }
     // A button statement: own picture (flags 0x1 | extra), 20 x 10 at x, y.
