@@ -24,7 +24,9 @@ TLicenseDialog::TLicenseDialog(TWindow* parent, const SetupState& state)
 void TLicenseDialog::SetupWindow() {
     TSetupDialog::SetupWindow();
     // A missing licence text leaves the list empty.
-    auto text = platform::rtl::readWholeFile(state_.setupFolder + "license.txt");
+    // As many lines as the list box holds, each as long as it may be.
+    constexpr std::uint64_t kLicenceLimit = 32767 * (519 + 2);
+    auto text = platform::rtl::readWholeFile(state_.setupFolder + "license.txt", kLicenceLimit);
     if (!text)
         return;
     for (const std::string& line : licenceLines(*text))

@@ -85,7 +85,7 @@ InstallList InstallList::parse(std::string_view text) {
 }
 
 InstallList InstallList::read(std::string_view dosPath) {
-    auto text = platform::rtl::readWholeFile(dosPath);
+    auto text = platform::rtl::readWholeFile(dosPath, kMaxFileSize);
     return text ? parse(*text) : InstallList{};
 }
 

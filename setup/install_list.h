@@ -5,6 +5,7 @@
 // start of a marker as long as itself, so an empty line switches to
 // "++MESSAGES;". A last line without a CR is not read.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,10 @@ std::vector<std::string_view> textLines(std::string_view text);
 class InstallList {
 public:
     static InstallList parse(std::string_view text);
-    // An unreadable or missing list has no messages and no files.
+    // A list longer than this is refused unread (a few thousand lines of
+    // paths and messages need far less).
+    static constexpr std::uint64_t kMaxFileSize = std::uint64_t{16} << 20;
+    // An unreadable, missing or too long list has no messages and no files.
     static InstallList read(std::string_view dosPath);
 
     // Message n, or null when the list holds no more than n messages.

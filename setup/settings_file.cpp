@@ -17,16 +17,8 @@ platform::Result<void> writeSettingsFile(std::string_view folder, std::string_vi
         fileName == "..") {
         return platform::fail("not a plain file name: " + std::string(fileName));
     }
-    auto file = platform::rtl::File::open(std::string(folder) + std::string(fileName),
-                                          platform::rtl::OpenMode::Create);
-    if (!file) {
-        return platform::fail(file.error());
-    }
-    const std::string text = settingsFileText(dataFolder);
-    if (auto r = file->write(text.data(), text.size()); !r) {
-        return r;
-    }
-    return file->close();
+    return platform::rtl::writeFileReplacing(std::string(folder) + std::string(fileName),
+                                             settingsFileText(dataFolder));
 }
 
 } // namespace setup

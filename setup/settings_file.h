@@ -11,9 +11,9 @@ namespace setup {
 
 std::string settingsFileText(std::string_view dataFolder);
 
-// Writes the settings file `fileName` into `folder` (a new file, or an old one
-// cut to nothing). The name must be a plain file name: one from the install
-// list cannot place the file elsewhere.
+// Writes the settings file `fileName` into `folder`, replacing an old one in
+// one step (a crash leaves the old file or the new one, never an empty one). The name must be a plain file
+// name: one from the install list cannot place the file elsewhere.
 platform::Result<void> writeSettingsFile(std::string_view folder, std::string_view fileName,
                                          std::string_view dataFolder);
 

@@ -60,6 +60,11 @@ Result<std::vector<std::uint8_t>> encodeDib(const DibPixels& px, DWORD compressi
 // .bmp files: the file header, then the packed DIB (the bits at the file
 // header's offset).
 Result<std::vector<std::uint8_t>> packedFromBmpFile(std::string_view file);
+// The longest .bmp file worth reading: the largest picture checkHeader
+// accepts (64 Mi pixels of 24 bits, rows padded) with the largest header and
+// colour table, and room for a gap before the bits. Longer files are refused
+// unread.
+constexpr std::uint64_t kMaxBmpFileSize = std::uint64_t{256} << 20;
 std::vector<std::uint8_t> bmpFileFromPacked(const std::vector<std::uint8_t>& packed);
 
 } // namespace platform::gdi

@@ -35,7 +35,7 @@ void TDib::adopt(std::vector<std::uint8_t> bytes) {
 }
 
 TDib::TDib(const char* name) {
-    auto file = name ? rtl::readWholeFile(name) : Result<std::string>(fail("no name"));
+    auto file = name ? rtl::readWholeFile(name, gdi::kMaxBmpFileSize) : Result<std::string>(fail("no name"));
     if (!file) {
         adopt({});
         return;

@@ -147,6 +147,14 @@ Result<std::uint64_t> File::length() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+Result<void> File::sync() {
+    if (fd_ < 0)
+        return fail("sync: file not open");
+    if (::fsync(fd_) != 0)
+        return sysFail("sync");
+    return {};
+}
+
 Result<void> File::close() {
     if (fd_ < 0)
         return {};
@@ -181,17 +189,41 @@ bool isFolder(std::string_view dosPath) {
     return s && s->isFolder;
 }
 
-Result<std::string> readWholeFile(std::string_view dosPath) {
+Result<std::string> readWholeFile(std::string_view dosPath, std::uint64_t limit) {
+    auto f = File::open(dosPath, OpenMode::Read);
+    if (!f)
+        return fail(f.error());
+    auto len = f->length();
+    if (!len)
+        return fail(len.error());
+    if (*len > limit)
+        return fail(std::string(dosPath) + ": longer than " + std::to_string(limit) + " bytes");
+    std::string data;
+    data.reserve(static_cast<std::size_t>(*len));
+    // The length is only a hint (the file may grow meanwhile): the file is
+    // read to its end, but never past the limit.
+    char buf[65536];
+    for (;;) {
+        auto n = f->read(buf, sizeof buf);
+        if (!n)
+            return fail(n.error());
+        if (*n == 0)
+            break;
+        if (*n > limit - data.size())
+            return fail(std::string(dosPath) + ": longer than " + std::to_string(limit) + " bytes");
+        data.append(buf, *n);
+    }
+    return data;
+}
+
+Result<std::string> readFileStart(std::string_view dosPath, std::size_t limit) {
     auto f = File::open(dosPath, OpenMode::Read);
     if (!f)
         return fail(f.error());
     std::string data;
-    // The length is only a hint: the file is read to its end.
-    if (auto len = f->length(); len && *len < (std::uint64_t{1} << 30))
-        data.reserve(static_cast<std::size_t>(*len));
     char buf[65536];
-    for (;;) {
-        auto n = f->read(buf, sizeof buf);
+    while (data.size() < limit) {
+        auto n = f->read(buf, std::min(sizeof buf, limit - data.size()));
         if (!n)
             return fail(n.error());
         if (*n == 0)
@@ -292,6 +324,83 @@ Result<void> renameFile(std::string_view from, std::string_view to) {
     if (::rename(a->c_str(), b->c_str()) != 0)
         return sysFail("rename " + std::string(from));
     return {};
+}
+
+namespace {
+
+// Syncs the folder that holds `linuxPath`, so that a rename in it is durable.
+Result<void> syncFolderOf(const std::string& linuxPath) {
+    const std::size_t cut = linuxPath.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : linuxPath.substr(0, cut);
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return sysFail("sync folder " + folder);
+    const int r = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; the rename itself has happened.
+    if (r != 0 && err != EINVAL && err != ENOTSUP) {
+        errno = err;
+        return sysFail("sync folder " + folder);
+    }
+    return {};
+}
+
+} // namespace
+
+Result<void> replaceFile(std::string_view from, std::string_view to) {
+    auto a = linuxOf(from);
+    if (!a)
+        return fail(a.error());
+    auto b = linuxOf(to);
+    if (!b)
+        return fail(b.error());
+    struct stat st;
+    if (::stat(b->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return fail("replace " + std::string(to) + ": is a folder");
+    if (::rename(a->c_str(), b->c_str()) != 0)
+        return sysFail("replace " + std::string(to));
+    return syncFolderOf(*b);
+}
+
+Result<void> writeFileReplacing(std::string_view dosPath, std::string_view bytes) {
+    // The target as found on disk, so that the temporary sits beside the very
+    // file it replaces whatever the letter case of the DOS path.
+    auto path = linuxOf(dosPath);
+    if (!path)
+        return fail(path.error());
+    const std::string temp = *path + "~";
+    const std::string what = "write " + std::string(dosPath);
+    struct stat old;
+    const bool hadOld = ::stat(path->c_str(), &old) == 0;
+    if (hadOld && !S_ISREG(old.st_mode))
+        return fail(what + ": not a plain file");
+    int fd;
+    do {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return sysFail(what);
+    File f(fd);
+    auto done = [&]() -> Result<void> {
+        if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0)
+            return sysFail(what);
+        if (auto w = f.write(bytes.data(), bytes.size()); !w)
+            return fail(what + ": " + w.error());
+        if (auto s = f.sync(); !s)
+            return fail(what + ": " + s.error());
+        if (auto c = f.close(); !c)
+            return fail(what + ": " + c.error());
+        if (::rename(temp.c_str(), path->c_str()) != 0)
+            return sysFail(what);
+        return syncFolderOf(*path);
+    }();
+    if (!done)
+        ::unlink(temp.c_str()); // the old file is as it was; only the temporary goes
+    return done;
 }
 
 Result<void> copyFile(std::string_view from, std::string_view to) {

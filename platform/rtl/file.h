@@ -41,11 +41,14 @@ public:
     Result<std::uint64_t> seek(std::int64_t offset, SeekFrom from = SeekFrom::Begin);
     Result<std::uint64_t> tell() const;
     Result<std::uint64_t> length() const;
+    // Makes what was written durable (fsync); fails when the disk refuses.
+    Result<void> sync();
     // Closing reports a failed flush; the destructor closes silently.
     Result<void> close();
 
 private:
     friend Result<void> copyFile(std::string_view from, std::string_view to);
+    friend Result<void> writeFileReplacing(std::string_view dosPath, std::string_view bytes);
     explicit File(int fd) : fd_(fd) {}
     int fd_ = -1;
 };
@@ -63,8 +66,13 @@ bool fileExists(std::string_view dosPath); // file or folder
 bool isFile(std::string_view dosPath);
 bool isFolder(std::string_view dosPath);
 
-// The whole file as bytes.
-Result<std::string> readWholeFile(std::string_view dosPath);
+// The whole file as bytes. A file longer than `limit` is not read: the caller
+// names the most its format can hold, so a huge or hostile file fails here
+// instead of exhausting memory.
+Result<std::string> readWholeFile(std::string_view dosPath, std::uint64_t limit);
+// At most the first `limit` bytes of the file, for a reader that needs only
+// its start.
+Result<std::string> readFileStart(std::string_view dosPath, std::size_t limit);
 
 struct FindEntry {
     std::string name; // Windows-1252, as on disk
@@ -92,6 +100,17 @@ Result<void> makeFolder(std::string_view dosPath);
 Result<void> removeFolder(std::string_view dosPath); // fails when not empty
 Result<void> removeFile(std::string_view dosPath);
 Result<void> renameFile(std::string_view from, std::string_view to);
+// Renames `from` over `to` in one step, replacing an existing `to` (a reader
+// sees the old file or the new one, never none), then syncs the folder of
+// `to` so that the rename survives a crash. Both must be on one Linux file
+// system.
+Result<void> replaceFile(std::string_view from, std::string_view to);
+// Writes `bytes` as the whole new content of `dosPath`: into a temporary file
+// beside it (the name + "~"), synced, then renamed over it by replaceFile. A
+// kill at any moment leaves the old content or the new one; a failure leaves
+// the old file untouched and is reported. The new file keeps the old one's
+// permission bits.
+Result<void> writeFileReplacing(std::string_view dosPath, std::string_view bytes);
 // Copies bytes and the run (execute) bit; the destination is made or truncated.
 Result<void> copyFile(std::string_view from, std::string_view to);
 

@@ -8,8 +8,10 @@ TAlphabetical::TAlphabetical(const char* path) {
     setLine({});
     if (!path || !*path)
         return;
-    // The whole file is read, whatever its size; only the first line counts.
-    auto bytes = platform::rtl::readWholeFile(path);
+    // Only the first line counts, and an alphabet holds each of the 256
+    // characters at most once: the first 64 KiB are more than enough, and a
+    // huge file costs no more than that.
+    auto bytes = platform::rtl::readFileStart(path, kReadLimit);
     if (bytes)
         setLine(*bytes);
 }

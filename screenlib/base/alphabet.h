@@ -8,6 +8,9 @@
 
 class TAlphabetical {
 public:
+    // How much of the alphabet file is read at most; the rest is ignored.
+    static constexpr std::size_t kReadLimit = 65536;
+
     // Reads the alphabet from `path` (a DOS path). A missing or empty file
     // leaves no alphabet.
     explicit TAlphabetical(const char* path);

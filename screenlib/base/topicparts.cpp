@@ -68,7 +68,7 @@ const PackedDib* TextImageList::getImage(int i) const {
 int TextImageList::addImage(const char* fileName) {
     std::unique_ptr<PackedDib> dib;
     if (fileName && *fileName) {
-        if (auto bytes = platform::rtl::readWholeFile(fileName))
+        if (auto bytes = platform::rtl::readWholeFile(fileName, platform::gdi::kMaxBmpFileSize))
             dib = PackedDib::fromFile(*bytes);
     }
     if (!dib) {

@@ -1,6 +1,7 @@
 #include "screenlib/base/userinfo.h"
 
 #include "platform/bids/fpstream.h"
+#include "platform/rtl/file.h"
 #include "screenlib/base/owned_read.h"
 
 namespace {
@@ -128,11 +129,15 @@ std::unique_ptr<TMyUserInfoList> TMyUserInfoList::readFile(std::string_view dosP
 }
 
 bool TMyUserInfoList::writeFile(std::string_view dosPath, const TMyUserInfoList* list) {
-    ofpstream os(dosPath);
+    std::vector<std::uint8_t> bytes;
+    auto dev = platform::bids::MemoryDevice::borrowing(bytes);
+    opstream os(dev);
+    writePtr(os, list);
     if (!os.good())
         return false;
-    writePtr(os, list);
-    return os.close();
+    return platform::rtl::writeFileReplacing(
+               dosPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        .ok();
 }
 
 void registerUserInfoClasses() {

@@ -75,8 +75,10 @@ public:
     // The persons file (a DOS path): a stream holding one list pointer.
     // Null when the file is missing or malformed.
     static std::unique_ptr<TMyUserInfoList> readFile(std::string_view dosPath);
-    // Writes from the start without shortening the file (bytes of a longer
-    // earlier list stay behind, unread); false when it cannot be written.
+    // Replaces the file as a whole (written beside it, synced, renamed over
+    // it): a crash leaves the old list or the new one, never a mix, and no
+    // bytes of an earlier, longer list remain. False when it cannot be
+    // written; the old file then stays as it was.
     static bool writeFile(std::string_view dosPath, const TMyUserInfoList* list);
 
     const char* streamableName() const override { return kClassName; }

@@ -42,6 +42,7 @@ bool MessageLineSplitter::emit() {
     if (!stopped_ && !onLine_(line_))
         stopped_ = true;
     line_.clear();
+    run_ = 0;
     inLine_ = false;
     return !stopped_;
 }
@@ -64,6 +65,10 @@ bool MessageLineSplitter::feed(std::string_view bytes) {
             inLine_ = true;
             if (line_.size() < maxLength_)
                 line_.push_back(c);
+            if (++run_ >= kMaxLineRun) {
+                emit();
+                stopped_ = true;
+            }
         }
     }
     return !stopped_;

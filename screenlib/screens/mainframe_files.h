@@ -16,9 +16,14 @@ std::string settingsDataFolder(std::string_view text);
 
 // Splits bytes given in pieces of any size into lines. A line ends at CR or
 // LF; one CR or LF right after a CR belongs to the same line end. Lines are
-// cut to maxLength bytes; a last line without a line end counts.
+// cut to maxLength bytes; a last line without a line end counts. A line that
+// runs kMaxLineRun bytes without an end is taken as the last one, as at the
+// end of the file: a file of a few lines and gigabytes of one endless line is
+// not read to its end.
 class MessageLineSplitter {
 public:
+    static constexpr std::size_t kMaxLineRun = 65535;
+
     // onLine returns false to stop taking lines.
     MessageLineSplitter(std::size_t maxLength, std::function<bool(const std::string&)> onLine);
     // False once onLine asked to stop.
@@ -31,6 +36,7 @@ private:
     std::size_t maxLength_;
     std::function<bool(const std::string&)> onLine_;
     std::string line_;
+    std::size_t run_ = 0; // bytes of the current line, cut ones included
     bool inLine_ = false;
     bool afterCr_ = false;
     bool stopped_ = false;

@@ -396,6 +396,9 @@ TEST_F(Startup, EightBitScreenBuildsThreePalettes) {
     std::filesystem::create_directories(root_ + "/c/korv/data/img");
     paletteBitmap("C:\\KORV\\DATA\\IMG\\PALPERS.BMP", 11);
     paletteBitmap("C:\\KORV\\DATA\\IMG\\PALINFO.BMP", 22);
+    // A good bitmap grown to 6 GiB (sparse) is refused unread, like a bad one.
+    paletteBitmap("C:\\KORV\\DATA\\IMG\\PALINTR.BMP", 33);
+    ASSERT_EQ(::truncate((root_ + "/c/korv/data/img/PALINTR.BMP").c_str(), off_t{6} << 30), 0);
     const Outcome o = run(800, 600, 8);
     EXPECT_TRUE(o.started);
     ASSERT_TRUE(o.personSet && o.infoSet && o.interSet);
@@ -411,7 +414,7 @@ TEST_F(Startup, EightBitScreenBuildsThreePalettes) {
         EXPECT_EQ(o.person[10 + i].peRed, i);
         EXPECT_EQ(o.person[10 + i].peBlue, 11);
         EXPECT_EQ(o.info[10 + i].peBlue, 22);
-        // The missing bitmap leaves black between the static colours.
+        // The huge bitmap leaves black between the static colours.
         EXPECT_EQ(o.inter[10 + i].peRed + o.inter[10 + i].peGreen + o.inter[10 + i].peBlue, 0);
     }
 }

@@ -51,7 +51,7 @@ TEST_F(FileTest, ReadSeekAndTellAreBinary) {
     EXPECT_EQ(std::string(buf, 2), std::string("\0c", 2));
     EXPECT_EQ(f->read(buf, sizeof buf).value(), 0u); // the end
     EXPECT_FALSE(f->seek(-1).ok());
-    EXPECT_EQ(rtl::readWholeFile("c:\\msg").value(), std::string("a\r\nb\0c", 6));
+    EXPECT_EQ(rtl::readWholeFile("c:\\msg", 6).value(), std::string("a\r\nb\0c", 6));
 
     rtl::File moved = std::move(*f);
     EXPECT_FALSE(f->isOpen());
@@ -137,6 +137,53 @@ TEST_F(FileTest, RenameNeverReplaces) {
     ASSERT_TRUE(rtl::renameFile("C:\\A", "D:\\moved").ok());
     EXPECT_EQ(read("d/moved"), "A");
     EXPECT_TRUE(rtl::renameFile("C:\\b", "C:\\B").ok()); // same file, found by its own name
+}
+
+// A file longer than the caller's limit is refused before a byte is read: a
+// sparse file of 6 GiB costs no memory and no time.
+TEST_F(FileTest, ReadWholeFileRefusesWhatIsLongerThanTheLimit) {
+    write("c/big", "");
+    ASSERT_EQ(::truncate(path("c/big").c_str(), off_t{6} << 30), 0);
+    auto r = rtl::readWholeFile("C:\\BIG", std::uint64_t{1} << 20);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("longer than"), std::string::npos) << r.error();
+    write("c/seven", "1234567");
+    EXPECT_FALSE(rtl::readWholeFile("C:\\SEVEN", 6).ok());
+    EXPECT_EQ(rtl::readWholeFile("C:\\SEVEN", 7).value(), "1234567");
+}
+
+TEST_F(FileTest, ReplaceAndWriteReplacingSwapTheWholeFile) {
+    write("c/a", "A");
+    write("c/b", "B");
+    ASSERT_TRUE(rtl::replaceFile("C:\\A", "C:\\B").ok());
+    EXPECT_EQ(read("c/b"), "A");
+    EXPECT_FALSE(std::filesystem::exists(path("c/a")));
+    mkdir("c/Folder");
+    write("c/x", "X");
+    EXPECT_FALSE(rtl::replaceFile("C:\\X", "C:\\FOLDER").ok());
+
+    // The new content replaces a longer old one whole, under the name found on
+    // disk, with the old permission bits and no temporary left.
+    write("c/Korvelan.ini", "an old and much longer text");
+    chmod(path("c/Korvelan.ini").c_str(), 0640);
+    ASSERT_TRUE(rtl::writeFileReplacing("C:\\KORVELAN.INI", "new").ok());
+    EXPECT_EQ(read("c/Korvelan.ini"), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(path("c/Korvelan.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_FALSE(std::filesystem::exists(path("c/Korvelan.ini~")));
+    ASSERT_TRUE(rtl::writeFileReplacing("C:\\FRESH", "made").ok());
+    EXPECT_EQ(read("c/FRESH"), "made");
+
+    // A failure is reported and leaves the old file as it was.
+    EXPECT_FALSE(rtl::writeFileReplacing("C:\\FOLDER", "x").ok());
+    EXPECT_TRUE(std::filesystem::is_directory(path("c/Folder")));
+    if (::geteuid() != 0) {
+        chmod(path("c").c_str(), 0555);
+        EXPECT_FALSE(rtl::writeFileReplacing("C:\\KORVELAN.INI", "lost?").ok());
+        chmod(path("c").c_str(), 0755);
+        EXPECT_EQ(read("c/Korvelan.ini"), "new");
+    }
 }
 
 TEST_F(FileTest, CopyKeepsTheRunBit) {

@@ -79,6 +79,11 @@ TEST_F(AlphabetFile, FirstLineUpToCrWhateverTheSize) {
     EXPECT_EQ(a.alphabet(), "AB\xC1"
                             "C");
     EXPECT_EQ(a.length(), 4u);
+
+    // A huge file is read only as far as an alphabet can reach.
+    write("huge", "XYZ\r\n");
+    ASSERT_EQ(::truncate((root_ + "/huge").c_str(), off_t{6} << 30), 0);
+    EXPECT_EQ(TAlphabetical("K:\\huge").alphabet(), "XYZ");
 }
 
 TEST_F(AlphabetFile, MissingOrEmptyFileGivesNoAlphabet) {

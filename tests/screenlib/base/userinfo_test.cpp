@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -254,17 +256,23 @@ TEST_F(PersonsFile, EmptyPlacesReadAsNone) {
     EXPECT_EQ(Bytes(w.begin() + 5, w.end()), again.b);
 }
 
-TEST_F(PersonsFile, AShorterListOverALongerFileReadsAlone) {
+// The file is replaced whole: no bytes of deleted persons stay behind, no
+// temporary is left, and the file keeps its permission bits.
+TEST_F(PersonsFile, AShorterListReplacesALongerFileWhole) {
     TMyUserInfoList list;
     for (int i = 0; i < 4; ++i)
         fill(*list.getInfo(list.addNewInfo(0)), "Pessoa com um nome longo");
     ASSERT_TRUE(TMyUserInfoList::writeFile("K:\\korvelan.dat", &list));
-    const auto longSize = fileBytes("korvelan.dat").size();
+    ASSERT_EQ(::chmod((root_ + "/korvelan.dat").c_str(), 0640), 0);
     list.delInfo(0);
     list.delInfo(0);
     list.setLastInfo(1, 0);
     ASSERT_TRUE(TMyUserInfoList::writeFile("K:\\korvelan.dat", &list));
-    EXPECT_EQ(fileBytes("korvelan.dat").size(), longSize);
+    EXPECT_EQ(fileBytes("korvelan.dat"), writeBytes(&list));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/korvelan.dat~"));
+    struct stat st;
+    ASSERT_EQ(::stat((root_ + "/korvelan.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     auto back = TMyUserInfoList::readFile("K:\\korvelan.dat");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->numbInfo(), 2);

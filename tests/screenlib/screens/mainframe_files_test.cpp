@@ -77,6 +77,31 @@ TEST(MessageFile, ReadingStopsWhenAsked) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
 }
 
+// A line that never ends stops the reading once it has run far past any
+// message, instead of keeping the reader busy to the end of a huge file.
+TEST(MessageFile, AnEndlessLineEndsTheReading) {
+    std::vector<std::string> lines;
+    MessageLineSplitter s(250, [&](const std::string& l) {
+        lines.push_back(l);
+        return true;
+    });
+    EXPECT_TRUE(s.feed("3\r\na\r\n"));
+    const std::string block(4096, 'x');
+    bool going = true;
+    std::size_t fed = 0;
+    while (going && fed < (std::size_t{1} << 24)) {
+        going = s.feed(block);
+        fed += block.size();
+    }
+    EXPECT_FALSE(going);
+    EXPECT_LE(fed, MessageLineSplitter::kMaxLineRun + block.size());
+    s.finish();
+    EXPECT_EQ(lines, (std::vector<std::string>{"3", "a", std::string(250, 'x')}));
+    // A long line that does end is still a line.
+    EXPECT_EQ(splitInPieces(std::string(40000, 'y') + "\r\nnext\r\n", 4096),
+              (std::vector<std::string>{std::string(250, 'y'), "next"}));
+}
+
 TEST(MessageFile, CountLine) {
     struct Case {
         const char* line;
