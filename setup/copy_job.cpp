@@ -30,11 +30,27 @@ CopyJob::CopyJob(SetupState& state, CopyView& view, FreeSpace freeSpace)
     }
 }
 
+CopyJob::~CopyJob() {
+    dropUnfinishedSystemFile();
+}
+
+void CopyJob::dropUnfinishedSystemFile() {
+    if (systemTarget_.empty()) {
+        return;
+    }
+    destination_ = rtl::File();
+    (void)rtl::removeFile(destinationPath_);
+    systemTarget_.clear();
+}
+
 std::string CopyJob::destinationFolder() const {
     return state_.destinationFolder.value_or(std::string());
 }
 
 CopyStep CopyJob::run(UINT command) {
+    if (waiting_ && command >= CM_COPY_CHECK && command <= CM_COPY_WRITE_SETTINGS) {
+        return {command, 0};
+    }
     switch (command) {
     case CM_COPY_CHECK:
         return check();
@@ -101,9 +117,7 @@ CopyStep CopyJob::check() {
 }
 
 CopyStep CopyJob::openNext() {
-    if (waiting_) {
-        return {CM_COPY_OPEN_NEXT, 0};
-    }
+    dropUnfinishedSystemFile();
     source_ = rtl::File();
     destination_ = rtl::File();
     sourcePath_.clear();
@@ -123,12 +137,21 @@ CopyStep CopyJob::openNext() {
             sourcePath_ = path;
             view_.showSource(path);
             const std::string target = destinationFolder() + entry;
-            if (!makeFoldersOf(target)) {
+            if (!makeFoldersOf(target, &state_.made.folders)) {
+                return error(kCannotMake, target);
+            }
+            const auto before = rtl::fileStatus(target);
+            const auto read = rtl::fileStatus(path);
+            // Creating the file that is being read would empty it.
+            if (before && read && before->device == read->device && before->inode == read->inode) {
                 return error(kCannotMake, target);
             }
             auto destination = rtl::File::open(target, rtl::OpenMode::Create);
             if (!destination) {
                 return error(kCannotMake, target);
+            }
+            if (!before) {
+                state_.made.files.push_back(target);
             }
             destination_ = std::move(*destination);
             destinationPath_ = target;
@@ -171,39 +194,52 @@ CopyStep CopyJob::openNext() {
         ++state_.fileIndex;
         return {CM_COPY_OPEN_NEXT, 0};
     }
-    auto destination = rtl::File::open(target, rtl::OpenMode::Create);
+    const std::string unfinished =
+        target.substr(0, target.size() - fileNameOf(target).size()) + "~" + std::string(fileNameOf(target));
+    auto destination = rtl::File::open(unfinished, rtl::OpenMode::Create);
     if (!destination) {
         return error(kCannotMake, target);
     }
     destination_ = std::move(*destination);
-    destinationPath_ = target;
+    destinationPath_ = unfinished;
+    systemTarget_ = target;
     return {CM_COPY_BLOCK, 0};
 }
 
 CopyStep CopyJob::copyBlock() {
-    if (waiting_) {
-        return {CM_COPY_BLOCK, 0};
-    }
     if (!source_.isOpen() || !destination_.isOpen()) {
         return {CM_COPY_OPEN_NEXT, 0};
     }
+    const std::string& shownPath = systemTarget_.empty() ? destinationPath_ : systemTarget_;
     auto n = source_.read(buffer_.data(), buffer_.size());
     if (!n) {
         return error(kReadError, sourcePath_);
     }
     if (*n == 0) {
-        source_ = rtl::File();
-        // A failed flush loses the file's end as surely as a failed write.
-        if (!destination_.close()) {
-            return error(kCannotMake, destinationPath_);
+        // Programs must stay runnable; a failed flush loses the file's end
+        // as surely as a failed write.
+        if (!destination_.takeRunBitsOf(source_) || !destination_.close()) {
+            return error(kCannotMake, shownPath);
         }
+        source_ = rtl::File();
         destination_ = rtl::File();
+        if (!systemTarget_.empty()) {
+            const std::string target = std::move(systemTarget_);
+            systemTarget_.clear();
+            // The rename never replaces: a file that appeared meanwhile stays.
+            if (!rtl::renameFile(destinationPath_, target)) {
+                (void)rtl::removeFile(destinationPath_);
+                if (!rtl::isFile(target)) {
+                    return error(kCannotMake, target);
+                }
+            }
+        }
         ++state_.fileIndex;
         return {CM_COPY_OPEN_NEXT, 0};
     }
     // A short write (a full disk) must not pass for a copied file.
     if (!destination_.write(buffer_.data(), *n)) {
-        return error(kCannotMake, destinationPath_);
+        return error(kCannotMake, shownPath);
     }
     state_.copiedBytes += *n;
     updateGauge();
@@ -212,8 +248,13 @@ CopyStep CopyJob::copyBlock() {
 
 CopyStep CopyJob::writeSettings() {
     const std::string* name = state_.list.message(kSettingsName);
+    const std::string path = destinationFolder() + (name != nullptr ? *name : std::string());
+    const bool existed = name != nullptr && rtl::fileExists(path);
     if (name == nullptr || !writeSettingsFile(destinationFolder(), *name, state_.setupFolder)) {
         view_.showError(state_.list.text(kSettingsFailed));
+    }
+    if (name != nullptr && !existed && staysInside(*name) && rtl::isFile(path)) {
+        state_.made.files.push_back(path);
     }
     return {0, 1};
 }

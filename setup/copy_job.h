@@ -47,11 +47,16 @@ public:
 
     // The state and the view are borrowed for the job's life.
     CopyJob(SetupState& state, CopyView& view, FreeSpace freeSpace = {});
+    // A system file not yet complete is removed again.
+    ~CopyJob();
+    CopyJob(const CopyJob&) = delete;
+    CopyJob& operator=(const CopyJob&) = delete;
 
     // Runs one command; unknown commands change nothing.
     CopyStep run(UINT command);
 
-    // While the cancel question is open, opening and copying wait.
+    // While the cancel question is open, every step waits: it gives itself
+    // as the next command and changes nothing.
     void setWaiting(bool on) { waiting_ = on; }
     bool waiting() const { return waiting_; }
 
@@ -63,6 +68,7 @@ private:
     CopyStep error(std::size_t message, std::string_view path);
     CopyStep error(std::size_t message, std::uint64_t a, std::uint64_t b);
     void updateGauge();
+    void dropUnfinishedSystemFile();
     std::string destinationFolder() const;
 
     SetupState& state_;
@@ -73,6 +79,10 @@ private:
     std::vector<char> buffer_;
     std::string sourcePath_;
     std::string destinationPath_;
+    // A system file is written under a temporary name in the system folder
+    // and takes its own name when complete, so that a cut copy never passes
+    // for the file; empty while none is being written.
+    std::string systemTarget_;
     bool systemPhase_ = false;
     bool waiting_ = false;
 };

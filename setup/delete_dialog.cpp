@@ -14,10 +14,10 @@ constexpr int kUninstLabel = 104;
 } // namespace
 
 TDeleteDialog::TDeleteDialog(TWindow* parent, TResId dialogId, const InstallList& list,
-                             std::string baseFolder, RemovalKind kind, TModule* module)
+                             std::string baseFolder, RemovalKind kind, const MadeByRun* made, TModule* module)
     : TDialog(parent, dialogId, module), list_(list),
       // The pauses between shell commands drop what arrives meanwhile.
-      wait_([] { platform::win::clearQueue(); }), job_(list, std::move(baseFolder), kind, *this, wait_),
+      wait_([] { platform::win::clearQueue(); }), job_(list, std::move(baseFolder), kind, *this, wait_, made),
       label_(new TStatic(this, kind == RemovalKind::Install ? kInstallLabel : kUninstLabel)),
       status_(new TStatic(this, 102)), path_(new TEdit(this, 101)) {}
 

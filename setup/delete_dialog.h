@@ -19,11 +19,11 @@ public:
     static constexpr uint kTimer = 140;
     static constexpr uint kPeriodMs = 100;
 
-    // The setup program's roll-back passes its dialog 6 and the destination
-    // folder, the removal program its dialog 2 and its own folder. The list
-    // is borrowed for the dialog's life.
+    // The setup program's roll-back passes its dialog 6, the destination
+    // folder and what its run made, the removal program its dialog 2 and its
+    // own folder. The list and the record are borrowed for the dialog's life.
     TDeleteDialog(TWindow* parent, TResId dialogId, const InstallList& list, std::string baseFolder,
-                  RemovalKind kind, TModule* module = nullptr);
+                  RemovalKind kind, const MadeByRun* made = nullptr, TModule* module = nullptr);
     ~TDeleteDialog() override;
 
     void SetupWindow() override;

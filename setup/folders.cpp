@@ -56,7 +56,7 @@ private:
 
 } // namespace
 
-platform::Result<void> makeFoldersOf(std::string_view filePath) {
+platform::Result<void> makeFoldersOf(std::string_view filePath, std::vector<std::string>* made) {
     CurrentPlace keep;
     std::string_view rest = filePath;
     if (rest.size() >= 2 && rest[1] == ':') {
@@ -83,6 +83,13 @@ platform::Result<void> makeFoldersOf(std::string_view filePath) {
             (void)rtl::makeFolder(folder);
             if (!rtl::fileExists(folder)) {
                 return platform::fail("cannot make the folder " + folder);
+            }
+            if (made != nullptr) {
+                std::string path = rtl::currentDirectory();
+                if (path.back() != '\\') {
+                    path.push_back('\\');
+                }
+                made->push_back(path + folder);
             }
         }
         if (auto r = rtl::changeDir(folder); !r) {

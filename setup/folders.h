@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -11,8 +12,9 @@ namespace setup {
 // Makes every folder along a file's path (not the file itself), from the
 // root of the path's drive (the current drive when it names none). The
 // current drive and folder are the same afterwards, also on failure. Fails on
-// a missing drive or a folder that cannot be made or entered.
-platform::Result<void> makeFoldersOf(std::string_view filePath);
+// a missing drive or a folder that cannot be made or entered. Each folder it
+// made is added to `made` (when given) as a DOS path, parents first.
+platform::Result<void> makeFoldersOf(std::string_view filePath, std::vector<std::string>* made = nullptr);
 
 // Removes a folder, then each parent folder up to the root, each only when it
 // exists as a folder; a folder that still holds anything stays. The current

@@ -64,7 +64,7 @@ void installWindow::runSuccess() {
 
 void installWindow::runRemoval() {
     TDeleteDialog(this, kInstallRemovalDialog, state_.list, state_.destinationFolder.value_or(std::string()),
-                  RemovalKind::Install)
+                  RemovalKind::Install, &state_.made)
         .Execute();
 }
 

@@ -1,5 +1,7 @@
 #include "setup/removal_job.h"
 
+#include <algorithm>
+
 #include "platform/rtl/file.h"
 #include "setup/folders.h"
 #include "setup/setup_state.h"
@@ -23,8 +25,8 @@ constexpr unsigned kShowNormal = 1;
 } // namespace
 
 RemovalJob::RemovalJob(const InstallList& list, std::string baseFolder, RemovalKind kind, RemovalView& view,
-                       SecondWait& wait)
-    : list_(list), base_(std::move(baseFolder)), kind_(kind), view_(view), wait_(wait) {}
+                       SecondWait& wait, const MadeByRun* made)
+    : list_(list), base_(std::move(baseFolder)), kind_(kind), view_(view), wait_(wait), made_(made) {}
 
 UINT RemovalJob::run(UINT command) {
     switch (command) {
@@ -41,16 +43,19 @@ UINT RemovalJob::run(UINT command) {
 }
 
 UINT RemovalJob::deleteNext() {
-    const auto& files = list_.files();
+    static const std::vector<std::string> kNothing;
+    const bool rollBack = kind_ == RemovalKind::Install;
+    const auto& files = !rollBack ? list_.files() : made_ != nullptr ? made_->files : kNothing;
     if (fileIndex_ < files.size()) {
         const std::string& entry = files[fileIndex_++];
-        const std::string path = base_ + entry;
+        const std::string path = rollBack ? entry : base_ + entry;
         if (const std::string* status = list_.message(kDeletingFile)) {
             view_.showStatus(*status);
         }
         view_.showPath(path);
-        // Never outside the base folder, whatever the list says.
-        if (staysInside(entry) && (kind_ == RemovalKind::Uninst || rtl::isFile(path))) {
+        // Never outside the base folder, whatever the list says; the record
+        // holds only what the run made.
+        if (rollBack ? rtl::isFile(path) : staysInside(entry)) {
             (void)rtl::removeFile(path); // a file that cannot go stays
         }
         return CM_DELETE_NEXT;
@@ -61,13 +66,26 @@ UINT RemovalJob::deleteNext() {
 }
 
 void RemovalJob::removeFolders() {
+    if (kind_ == RemovalKind::Install) {
+        if (made_ == nullptr) {
+            return;
+        }
+        std::vector<std::string> made = made_->folders;
+        const auto depth = [](const std::string& f) { return std::count(f.begin(), f.end(), '\\'); };
+        std::stable_sort(made.begin(), made.end(),
+                         [&](const std::string& a, const std::string& b) { return depth(a) > depth(b); });
+        for (const std::string& folder : made) {
+            if (rtl::isFolder(folder)) {
+                (void)rtl::removeFolder(folder); // stays while it holds anything
+            }
+        }
+        return;
+    }
     std::vector<std::string> folders;
     if (const std::string* a = list_.message(kFolderA)) {
         folders.push_back(*a);
     }
-    if (kind_ == RemovalKind::Uninst) {
-        folders.emplace_back("data\\sound");
-    }
+    folders.emplace_back("data\\sound");
     if (const std::string* b = list_.message(kFolderB)) {
         folders.push_back(*b);
     }

@@ -11,6 +11,7 @@
 #include "setup/install_list.h"
 #include "setup/progman.h"
 #include "setup/second_wait.h"
+#include "setup/setup_state.h"
 
 namespace setup {
 
@@ -22,7 +23,7 @@ enum : UINT {
 
 // The two programs' copies differ in small points.
 enum class RemovalKind {
-    Install, // roll-back of a failed installation: only files that exist are deleted
+    Install, // roll-back of a failed installation: only what its run made goes
     Uninst,  // the removal program: every listed file is tried; also "data\sound"
 };
 
@@ -37,10 +38,14 @@ public:
 
 class RemovalJob {
 public:
-    // `baseFolder` with its trailing backslash; the list, view and wait are
-    // borrowed for the job's life.
+    // `baseFolder` with its trailing backslash; the list, view, wait and
+    // record are borrowed for the job's life. The roll-back deletes the files
+    // of `made` that are still files, then removes its folders deepest first,
+    // each when empty, and nothing else: what an earlier installation put
+    // there stays (no record: nothing is deleted). The removal program
+    // deletes the listed files and walks up from the base folder.
     RemovalJob(const InstallList& list, std::string baseFolder, RemovalKind kind, RemovalView& view,
-               SecondWait& wait);
+               SecondWait& wait, const MadeByRun* made = nullptr);
 
     // The first command: the dialog's set-up posts it.
     static constexpr UINT kFirstCommand = CM_DELETE_NEXT;
@@ -60,6 +65,7 @@ private:
     RemovalKind kind_;
     RemovalView& view_;
     SecondWait& wait_;
+    const MadeByRun* made_;
     std::size_t fileIndex_ = 0;
     bool ddeFailed_ = false;
     bool done_ = false;

@@ -7,10 +7,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/install_list.h"
 
 namespace setup {
+
+// What one run of the setup program made in the destination folder, for its
+// roll-back: files and folders that were not there before, as DOS paths in
+// the order they were made. Files it replaced are not listed.
+struct MadeByRun {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+};
 
 struct SetupState {
     std::string setupFolder;                      // the running program's folder
@@ -20,6 +29,7 @@ struct SetupState {
     std::uint64_t totalBytes = 0;
     std::uint64_t copiedBytes = 0;
     std::size_t fileIndex = 0;
+    MadeByRun made; // filled by the copy job
 };
 
 // Letters a-z upper-cased; other bytes, accented letters included, stay.

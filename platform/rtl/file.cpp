@@ -33,6 +33,8 @@ FileStatus statusOf(const struct stat& st) {
     s.isFolder = S_ISDIR(st.st_mode);
     s.size = s.isFile ? static_cast<std::uint64_t>(st.st_size) : 0;
     s.modified = toLocalDateTime(st.st_mtime);
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
     return s;
 }
 
@@ -70,6 +72,18 @@ Result<File> File::open(std::string_view dosPath, OpenMode mode) {
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
         return fail("open " + std::string(dosPath) + ": is a folder");
     return f;
+}
+
+Result<void> File::takeRunBitsOf(const File& source) {
+    struct stat s, d;
+    if (fd_ < 0 || source.fd_ < 0)
+        return fail("run bits: file not open");
+    if (::fstat(source.fd_, &s) != 0 || ::fstat(fd_, &d) != 0)
+        return sysFail("run bits");
+    const mode_t mode = (d.st_mode & 07777 & ~mode_t{0111}) | (s.st_mode & 0111);
+    if (mode != (d.st_mode & 07777) && ::fchmod(fd_, mode) != 0)
+        return sysFail("run bits");
+    return {};
 }
 
 File::File(File&& other) noexcept : fd_(other.fd_) {
@@ -429,12 +443,8 @@ Result<void> copyFile(std::string_view from, std::string_view to) {
         if (auto w = dst->write(buf, *n); !w)
             return w;
     }
-    // The run bits follow the source; the rest keeps what the umask gave.
-    if (::fstat(dst->fd_, &d) != 0)
-        return sysFail("copy " + std::string(to));
-    mode_t mode = (d.st_mode & 07777 & ~mode_t{0111}) | (s.st_mode & 0111);
-    if (mode != (d.st_mode & 07777) && ::fchmod(dst->fd_, mode) != 0)
-        return sysFail("copy " + std::string(to));
+    if (auto r = dst->takeRunBitsOf(*src); !r)
+        return fail("copy " + std::string(to) + ": " + r.error());
     return dst->close();
 }
 

@@ -43,6 +43,9 @@ public:
     Result<std::uint64_t> length() const;
     // Makes what was written durable (fsync); fails when the disk refuses.
     Result<void> sync();
+    // Gives this file the run (execute) bits of another open file; its other
+    // bits stay as the umask made them.
+    Result<void> takeRunBitsOf(const File& source);
     // Closing reports a failed flush; the destructor closes silently.
     Result<void> close();
 
@@ -58,6 +61,9 @@ struct FileStatus {
     bool isFolder = false;
     std::uint64_t size = 0;
     LocalDateTime modified; // local time
+    // The file's identity: equal for every name of one file (another
+    // spelling, another drive on the same folder, a link).
+    std::uint64_t device = 0, inode = 0;
 };
 
 // Fails when the path does not exist (or cannot be resolved).

@@ -501,15 +501,24 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
          "N\xE3o foi poss\xEDvel abrir E:\\DATA\\BASE\\KORVELAN.DB",
          // The group was never made; its removal is asked for all the same.
          {"connect PROGMAN|PROGMAN", "execute [ShowGroup(Korvelanta,1)] 10000 ms -> no"},
-         // The roll-back takes the folders of messages 9 and 10 and the empty
-         // parents; DATA\SOUND is only the removal program's, so it and the
-         // folders above it stay.
-         {"KORV", "KORV/DATA", "KORV/DATA/SOUND", "README.TXT"}},
+         // Every folder the run made goes, DATA\SOUND too.
+         {"README.TXT"}},
         {"no Program Manager",
          [](SetupPrograms& t) { t.recorder->setAnswering(false); },
          "N\xE3o foi poss\xEDvel criar o grupo Korvelanta",
          {"connect PROGMAN|PROGMAN -> no"},
-         {"KORV", "KORV/DATA", "KORV/DATA/SOUND", "README.TXT"}},
+         {"README.TXT"}},
+        // What an earlier installation put there stays: the files this run
+        // replaced and the user's own, with the folder that holds them.
+        {"over an earlier installation",
+         [](SetupPrograms& t) {
+             t.put("c/APPS/KORV/LEIAME.TXT", "earlier");
+             t.put("c/APPS/KORV/PESSOAS.DAT", "the user's persons");
+             t.recorder->setAnswering(false);
+         },
+         "N\xE3o foi poss\xEDvel criar o grupo Korvelanta",
+         {"connect PROGMAN|PROGMAN -> no"},
+         {"KORV", "KORV/LEIAME.TXT", "KORV/PESSOAS.DAT", "README.TXT"}},
         // Cancelled while the first file is copied: nothing of ours is left.
         {"cancel confirmed", [](SetupPrograms&) {}, "", {"connect PROGMAN|PROGMAN"}, {"README.TXT"}},
     };

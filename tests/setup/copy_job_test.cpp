@@ -120,9 +120,15 @@ TEST_F(CopyJobTest, CancelQuestionHoldsTheCopyWhereItStood) {
     ASSERT_EQ(job.run(CM_COPY_OPEN_NEXT).next, CM_COPY_BLOCK);
     ASSERT_EQ(job.run(CM_COPY_BLOCK).next, CM_COPY_BLOCK);
     job.setWaiting(true);
-    EXPECT_EQ(job.run(CM_COPY_BLOCK).next, CM_COPY_BLOCK);
-    EXPECT_EQ(job.run(CM_COPY_OPEN_NEXT).next, CM_COPY_OPEN_NEXT);
+    // Every step waits, the last one too: the dialog must not end under the question.
+    for (UINT command : {CM_COPY_CHECK, CM_COPY_OPEN_NEXT, CM_COPY_BLOCK, CM_COPY_WRITE_SETTINGS}) {
+        const CopyStep step = job.run(command);
+        EXPECT_EQ(step.next, command);
+        EXPECT_EQ(step.result, 0) << command;
+    }
     EXPECT_EQ(state.copiedBytes, 64000u);
+    EXPECT_EQ(state.totalBytes, 100000u);
+    EXPECT_FALSE(fs::exists(at("c/KORV/KORVELAN.INI")));
     job.setWaiting(false);
     int result = 0;
     UINT next = CM_COPY_BLOCK;
@@ -210,6 +216,81 @@ TEST_F(CopyJobTest, SettingsFileThatCannotBeWrittenStillSucceeds) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(view.errors, std::vector<std::string>{"Sem configuracao"});
     EXPECT_FALSE(fs::exists(at("c/KORVELAN.INI")));
+}
+
+TEST_F(CopyJobTest, CopiesKeepTheSourcesRunBits) {
+    put("e/SETUP/VEXMOOR", "\x7f"
+                           "ELF");
+    put("e/SETUP/LEIAME.TXT", "texto");
+    put("e/SETUP/SYS/RUN.DLL", "dll");
+    fs::permissions(at("e/SETUP/VEXMOOR"), fs::perms(0755));
+    fs::permissions(at("e/SETUP/LEIAME.TXT"), fs::perms(0644));
+    fs::permissions(at("e/SETUP/SYS/RUN.DLL"), fs::perms(0750));
+    useList({"VEXMOOR", "LEIAME.TXT"}, {"SYS\\RUN.DLL"});
+    CopyJob job(state, view);
+    int result = 0;
+    runAll(job, result);
+    ASSERT_EQ(result, 1);
+    const auto runBits = [&](const std::string& rel) {
+        return fs::status(at(rel)).permissions() &
+               (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    };
+    EXPECT_EQ(runBits("c/KORV/VEXMOOR"), fs::perms(0111));
+    EXPECT_EQ(runBits("c/KORV/LEIAME.TXT"), fs::perms::none);
+    EXPECT_EQ(runBits("c/WINDOWS/SYSTEM/RUN.DLL"), fs::perms(0110));
+}
+
+TEST_F(CopyJobTest, ASystemFileCutShortIsNotLeftBehind) {
+    const std::string dll = bytes(100000, 5);
+    put("e/SETUP/SYS/BIG.DLL", dll);
+    useList({}, {"SYS\\BIG.DLL"});
+    {
+        // Ended after its first block, as a confirmed cancel or a read error ends it.
+        CopyJob job(state, view);
+        ASSERT_EQ(job.run(CM_COPY_CHECK).next, CM_COPY_OPEN_NEXT);
+        ASSERT_EQ(job.run(CM_COPY_OPEN_NEXT).next, CM_COPY_BLOCK);
+        ASSERT_EQ(job.run(CM_COPY_BLOCK).next, CM_COPY_BLOCK);
+        EXPECT_EQ(view.destinations.back(), "C:\\WINDOWS\\SYSTEM\\BIG.DLL");
+        EXPECT_FALSE(fs::exists(at("c/WINDOWS/SYSTEM/BIG.DLL")));
+    }
+    EXPECT_TRUE(fs::is_empty(at("c/WINDOWS/SYSTEM")));
+    // So the next installation copies it whole instead of keeping a cut one.
+    state.fileIndex = 0;
+    CopyJob again(state, view);
+    int result = 0;
+    runAll(again, result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(get("c/WINDOWS/SYSTEM/BIG.DLL"), dll);
+    EXPECT_EQ(std::distance(fs::directory_iterator(at("c/WINDOWS/SYSTEM")), fs::directory_iterator()), 1);
+}
+
+TEST_F(CopyJobTest, RecordsWhatTheRunMade) {
+    put("e/SETUP/OLD.EXE", "new version");
+    put("e/SETUP/DATA/SUB/NEW.DAT", "n");
+    put("e/SETUP/SYS/S.DLL", "s");
+    put("c/KORV/OLD.EXE", "earlier installation");
+    useList({"OLD.EXE", "DATA\\SUB\\NEW.DAT"}, {"SYS\\S.DLL"});
+    CopyJob job(state, view);
+    int result = 0;
+    runAll(job, result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(state.made.files,
+              (std::vector<std::string>{"C:\\KORV\\DATA\\SUB\\NEW.DAT", "C:\\KORV\\KORVELAN.INI"}));
+    EXPECT_EQ(state.made.folders, (std::vector<std::string>{"C:\\KORV\\DATA", "C:\\KORV\\DATA\\SUB"}));
+}
+
+TEST_F(CopyJobTest, NeverCreatesTheFileItReads) {
+    // Drive D is the setup drive once more: the same folder by another name.
+    platform::rtl::setDriveMap({{'C', root + "/c"}, {'D', root + "/e"}, {'E', root + "/e"}});
+    put("e/SETUP/A.EXE", "product");
+    useList({"A.EXE"}, {});
+    state.destinationFolder = "D:\\setup\\";
+    CopyJob job(state, view);
+    int result = 0;
+    runAll(job, result);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(view.errors, std::vector<std::string>{"Criar D:\\setup\\A.EXE?"});
+    EXPECT_EQ(get("e/SETUP/A.EXE"), "product");
 }
 
 TEST(SettingsFile, OneLineWithoutTheTrailingBackslash) {

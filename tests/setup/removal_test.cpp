@@ -1,5 +1,7 @@
 #include "setup/removal_job.h"
 
+#include <set>
+
 #include "platform/rtl/drive.h"
 #include "shell_fixture.h"
 
@@ -44,45 +46,79 @@ protected:
         return commands;
     }
 
+    // Files and folders below a Linux folder of the root, relative to it.
+    std::set<std::string> tree(const std::string& rel) const {
+        std::set<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(at(rel))) {
+            out.insert(fs::relative(e.path(), at(rel)).string());
+        }
+        return out;
+    }
+
     PathsView view;
     SecondWait wait;
 };
 
-TEST_F(RemovalTest, RollBackRemovesFilesFoldersAndEmptyParents) {
-    put("c/APPS/PROG/A.EXE", "a");
-    put("c/APPS/PROG/DATA/B.DAT", "b");
-    fs::create_directories(at("c/APPS/PROG/DATA/SUB"));
+TEST_F(RemovalTest, RollBackRemovesOnlyWhatTheRunMade) {
+    // An earlier installation in C:\APPS\PROG; this run made DATA, DATA\SOUND
+    // and two files in it, and the settings file, before it failed.
+    put("c/APPS/PROG/A.EXE", "earlier");
+    put("c/APPS/PROG/DATA/OLD.DAT", "earlier");
+    put("c/APPS/PROG/NEW.EXE", "n");
+    put("c/APPS/PROG/DATA/SOUND/S.WAV", "s");
+    put("c/APPS/PROG/KORVELAN.INI", "CdPath = E:\r\n");
     put("c/OTHER/KEEP.TXT", "k");
-    const InstallList list = listWith({"A.EXE", "DATA\\B.DAT", "NOT\\COPIED.DAT"});
+    MadeByRun made;
+    made.folders = {"C:\\APPS\\PROG\\DATA\\SOUND"};
+    made.files = {"C:\\APPS\\PROG\\NEW.EXE", "C:\\APPS\\PROG\\DATA\\SOUND\\S.WAV",
+                  "C:\\APPS\\PROG\\NOT\\THERE.DAT", "C:\\APPS\\PROG\\KORVELAN.INI"};
+    const InstallList list = listWith({"A.EXE", "DATA\\OLD.DAT", "NEW.EXE", "DATA\\SOUND\\S.WAV"});
     ASSERT_TRUE(platform::rtl::changeDir("C:\\OTHER"));
-    const std::vector<UINT> commands = run(list, "C:\\APPS\\PROG\\", RemovalKind::Install);
-    EXPECT_EQ(commands, (std::vector<UINT>{24002, 24002, 24002, 24002, 24001, 24000}));
-    EXPECT_EQ(view.paths.front(), "C:\\APPS\\PROG\\A.EXE");
-    EXPECT_FALSE(fs::exists(at("c/APPS"))); // emptied, so removed up to the root
+    RemovalJob job(list, "C:\\APPS\\PROG\\", RemovalKind::Install, view, wait, &made);
+    std::vector<UINT> commands;
+    for (UINT next = RemovalJob::kFirstCommand; next != 0 && commands.size() < 100; next = job.run(next)) {
+        commands.push_back(next);
+    }
+    // One step per file the run made, then the folders.
+    EXPECT_EQ(commands, (std::vector<UINT>{24002, 24002, 24002, 24002, 24002, 24001, 24000}));
+    EXPECT_EQ(view.paths.front(), "C:\\APPS\\PROG\\NEW.EXE");
+    EXPECT_EQ(tree("c/APPS"),
+              (std::set<std::string>{"PROG", "PROG/A.EXE", "PROG/DATA", "PROG/DATA/OLD.DAT"}));
     EXPECT_TRUE(fs::exists(at("c/OTHER/KEEP.TXT")));
     EXPECT_EQ(platform::rtl::currentDirectory(), "C:\\OTHER");
     EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
 }
 
-TEST_F(RemovalTest, FoldersThatHoldAnythingStay) {
+TEST_F(RemovalTest, RollBackTakesTheFoldersItMadeDeepestFirst) {
+    // The run made C:\APPS, C:\APPS\PROG and C:\APPS\PROG\DATA; the record
+    // lists parents first, as they were made.
     struct Case {
         const char* name;
-        const char* extra; // a file that is not listed
-        const char* survivor;
-        const char* gone;
+        const char* extra; // a file the run did not make
+        std::set<std::string> left;
     };
     const Case cases[] = {
-        {"parent holds something", "c/APPS/README.TXT", "c/APPS", "c/APPS/PROG"},
-        {"base holds something", "c/APPS/PROG/USER.DAT", "c/APPS/PROG", "c/APPS/PROG/A.EXE"},
-        {"data folder holds something", "c/APPS/PROG/DATA/SUB/X.DAT", "c/APPS/PROG/DATA/SUB",
-         "c/APPS/PROG/A.EXE"},
+        {"all empty", nullptr, {}},
+        {"base holds something", "c/APPS/PROG/USER.DAT", {"APPS", "APPS/PROG", "APPS/PROG/USER.DAT"}},
+        {"data folder holds something",
+         "c/APPS/PROG/DATA/X.DAT",
+         {"APPS", "APPS/PROG", "APPS/PROG/DATA", "APPS/PROG/DATA/X.DAT"}},
     };
     for (const Case& c : cases) {
-        put("c/APPS/PROG/A.EXE", "a");
-        put(c.extra, "x");
-        run(listWith({"A.EXE"}), "C:\\APPS\\PROG\\", RemovalKind::Install);
-        EXPECT_TRUE(fs::exists(at(c.survivor))) << c.name;
-        EXPECT_FALSE(fs::exists(at(c.gone))) << c.name;
+        put("c/APPS/PROG/DATA/B.DAT", "b");
+        if (c.extra != nullptr) {
+            put(c.extra, "x");
+        }
+        MadeByRun made;
+        made.folders = {"C:\\APPS", "C:\\APPS\\PROG", "C:\\APPS\\PROG\\DATA"};
+        made.files = {"C:\\APPS\\PROG\\DATA\\B.DAT"};
+        RemovalJob job(listWith({}), "C:\\APPS\\PROG\\", RemovalKind::Install, view, wait, &made);
+        for (UINT next = RemovalJob::kFirstCommand; next != 0;) {
+            next = job.run(next);
+        }
+        std::set<std::string> expected{"WINDOWS", "WINDOWS/SYSTEM"};
+        expected.insert(c.left.begin(), c.left.end());
+        EXPECT_EQ(tree("c"), expected) << c.name;
         fs::remove_all(at("c/APPS"));
     }
 }
@@ -113,7 +149,7 @@ TEST_F(RemovalTest, WithoutMessagesOnlyTheFilesAndTheBaseGo) {
     put("c/KORV/A.EXE", "a");
     fs::create_directories(at("c/KORV/DATA/SUB"));
     const InstallList list = InstallList::parse(crlf({"++FILES;", "A.EXE", "++END;"}));
-    run(list, "C:\\KORV\\", RemovalKind::Install);
+    run(list, "C:\\KORV\\", RemovalKind::Uninst);
     EXPECT_FALSE(fs::exists(at("c/KORV/A.EXE")));
     EXPECT_TRUE(fs::exists(at("c/KORV/DATA/SUB"))); // messages 9 and 10 are not tried
 }
