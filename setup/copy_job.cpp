@@ -21,7 +21,50 @@ constexpr std::size_t kNoSystemFolder = 29;
 constexpr std::size_t kSettingsName = 8;
 constexpr std::size_t kLongestSystemFolder = 500;
 
+bool sameFile(const rtl::FileStatus& a, const rtl::FileStatus& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
 } // namespace
+
+bool usableDestination(const SetupState& state, std::string_view destination) {
+    if (destination.size() < 2 || destination[1] != ':' || !rtl::driveRoot(destination[0])) {
+        return false;
+    }
+    const std::string folder(destination);
+    const auto target = rtl::fileStatus(folder);
+    const auto setup = rtl::fileStatus(state.setupFolder);
+    if (target && setup && sameFile(*target, *setup)) {
+        return false;
+    }
+    std::vector<rtl::FileStatus> read;
+    for (const auto* entries : {&state.list.files(), &state.list.systemFiles()}) {
+        for (const std::string& entry : *entries) {
+            if (auto status = staysInside(entry) ? rtl::fileStatus(state.setupFolder + entry)
+                                                 : platform::fail("outside the setup folder")) {
+                read.push_back(*status);
+            }
+        }
+    }
+    std::vector<std::string> written;
+    for (const std::string& entry : state.list.files()) {
+        written.push_back(folder + entry);
+    }
+    if (const std::string* settings = state.list.message(kSettingsName)) {
+        written.push_back(folder + *settings);
+    }
+    for (const std::string& path : written) {
+        // A target that does not exist yet cannot be a file that exists.
+        if (auto status = rtl::fileStatus(path)) {
+            for (const rtl::FileStatus& source : read) {
+                if (sameFile(*status, source)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
 
 CopyJob::CopyJob(SetupState& state, CopyView& view, FreeSpace freeSpace)
     : state_(state), view_(view), freeSpace_(std::move(freeSpace)), buffer_(kBlockSize) {
@@ -143,7 +186,7 @@ CopyStep CopyJob::openNext() {
             const auto before = rtl::fileStatus(target);
             const auto read = rtl::fileStatus(path);
             // Creating the file that is being read would empty it.
-            if (before && read && before->device == read->device && before->inode == read->inode) {
+            if (before && read && sameFile(*before, *read)) {
                 return error(kCannotMake, target);
             }
             auto destination = rtl::File::open(target, rtl::OpenMode::Create);

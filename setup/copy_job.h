@@ -38,6 +38,12 @@ struct CopyStep {
     int result = 0; // when not 0, end the dialog with it: 1 done, 2 failed
 };
 
+// Whether the copy may go into a destination folder ("X:\..." as the folder
+// dialog gives it): its drive is mapped, it is not the setup folder by any
+// name (letter case, another drive on the same Linux folder, a link), and no
+// listed file's target nor the settings file is a file the copy reads.
+bool usableDestination(const SetupState& state, std::string_view destination);
+
 class CopyJob {
 public:
     static constexpr std::size_t kBlockSize = 64000;

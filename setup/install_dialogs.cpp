@@ -2,6 +2,7 @@
 
 #include "platform/owl/msgbox.h"
 #include "platform/rtl/file.h"
+#include "setup/copy_job.h"
 #include "setup/resources.h"
 
 namespace setup {
@@ -47,8 +48,10 @@ void TStartDialog::SetupWindow() {
 void TStartDialog::CmOk() {
     std::string field(static_cast<std::size_t>(folder_->GetTextLen()) + 1, '\0');
     field.resize(static_cast<std::size_t>(folder_->GetText(field.data(), static_cast<int>(field.size()))));
+    // A malformed folder, or one the copy would read from while it writes
+    // (the setup folder itself, say), gets the same warning as an empty one.
     auto folder = destinationFromField(field);
-    if (!folder) {
+    if (!folder || !usableDestination(state_, *folder)) {
         if (const std::string* warning = state_.list.message(kNoFolderGiven))
             showBox(HWindow, *warning, state_.list, kWarningCaption, MB_OK | MB_ICONEXCLAMATION);
         return;

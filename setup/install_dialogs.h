@@ -23,7 +23,8 @@ private:
 };
 
 // The destination folder: 1 with the state's destination folder set from
-// the field, 2 cancelled. An empty field warns and keeps the dialog open.
+// the field, 2 cancelled. An empty or malformed field, or a folder the copy
+// would read from (usableDestination), warns and keeps the dialog open.
 class TStartDialog : public TSetupDialog {
 public:
     TStartDialog(TWindow* parent, SetupState& state);

@@ -34,12 +34,30 @@ std::string installListPath(std::string_view folder) {
 }
 
 std::optional<std::string> destinationFromField(std::string_view field) {
-    if (field.empty()) {
+    const bool drive = field.size() >= 3 &&
+                       ((field[0] >= 'A' && field[0] <= 'Z') || (field[0] >= 'a' && field[0] <= 'z')) &&
+                       field[1] == ':' && field[2] == '\\';
+    if (!drive) {
         return std::nullopt;
     }
     std::string folder = upperAscii(field);
     if (folder.back() != '\\') {
         folder.push_back('\\');
+    }
+    // Each name between the backslashes after "X:\".
+    for (std::size_t start = 3; start < folder.size();) {
+        const std::size_t end = folder.find('\\', start);
+        const std::string_view name = std::string_view(folder).substr(start, end - start);
+        if (name.empty() || name.find_first_not_of('.') == std::string_view::npos) {
+            return std::nullopt;
+        }
+        for (char c : name) {
+            if (static_cast<unsigned char>(c) < 0x20 ||
+                std::string_view("<>:\"/|?*").find(c) != std::string_view::npos) {
+                return std::nullopt;
+            }
+        }
+        start = end + 1;
     }
     return folder;
 }

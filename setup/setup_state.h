@@ -47,7 +47,10 @@ SetupState startState(std::string_view programPath);
 std::string installListPath(std::string_view folder);
 
 // The destination folder typed in the folder dialog: upper case with a
-// trailing backslash; none when the field is empty.
+// trailing backslash. None unless the field is a drive letter, ":\" and
+// folder names separated by single backslashes: no ':' after the drive (a
+// caret left in the field), no name of dots only, none of <>"/|?* or control
+// characters.
 std::optional<std::string> destinationFromField(std::string_view field);
 
 // An install-list path that stays inside the folder it is appended to: not

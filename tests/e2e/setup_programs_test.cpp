@@ -484,6 +484,35 @@ TEST_F(SetupPrograms, ARefusalEndsTheProgramAndChangesNothing) {
     EXPECT_TRUE(platform::owl::messageBoxes().empty());
 }
 
+TEST_F(SetupPrograms, FoldersThatCannotTakeTheCopyAreRefused) {
+    const std::set<std::string> cd = tree("e");
+    const std::string product = get("e/VEXMOOR.EXE");
+    // Drive D is the CD-ROM once more.
+    platform::rtl::setDriveMap({{'C', root + "/c"}, {'D', root + "/e"}, {'E', root + "/e"}});
+    std::vector<Step> script{press(kMessages[30], IDOK)};
+    const Lines refused = {"E:\\", "d:\\", "E:\\C:\\APPS\\PROG", "E:\\DATA\\..\\"};
+    for (const std::string& folder : refused) {
+        script.push_back(typeFolder(folder));
+        script.push_back(press(kMessages[15], IDOK));
+    }
+    script.push_back(press(kMessages[39], IDCANCEL));
+    script.push_back(press(kMessages[51], IDOK));
+    const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE", script);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_TRUE(o.unexpected.empty()) << o.unexpected.front();
+    EXPECT_EQ(o.stepsLeft, 0u);
+    // Each refusal warns and the folder dialog stays; nothing is copied.
+    const auto& boxes = platform::owl::messageBoxes();
+    ASSERT_EQ(boxes.size(), refused.size());
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.text, kMessages[46]);
+        EXPECT_EQ(box.caption, kMessages[15]);
+    }
+    EXPECT_EQ(tree("e"), cd);
+    EXPECT_EQ(get("e/VEXMOOR.EXE"), product);
+    EXPECT_EQ(tree("c"), (std::set<std::string>{"WINDOWS", "WINDOWS/SYSTEM", "WINDOWS/SYSTEM/SHARED.DLL"}));
+}
+
 TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
     struct Case {
         const char* name;

@@ -293,6 +293,33 @@ TEST_F(CopyJobTest, NeverCreatesTheFileItReads) {
     EXPECT_EQ(get("e/SETUP/A.EXE"), "product");
 }
 
+TEST_F(CopyJobTest, DestinationsTheCopyWouldReadFromAreRefused) {
+    platform::rtl::setDriveMap({{'C', root + "/c"}, {'D', root + "/e"}, {'E', root + "/e"}});
+    put("e/SETUP/A.EXE", "a");
+    put("e/SETUP/SUB/A.EXE", "a in sub");
+    put("e/SETUP/DATA/KORVELAN.INI", "a listed file of the settings file's name");
+    fs::create_directories(at("e/SETUP/OTHER"));
+    fs::create_directory_symlink(at("e/SETUP"), at("c/LINK"));
+    useList({"A.EXE", "SUB\\A.EXE", "DATA\\KORVELAN.INI"}, {});
+    const struct {
+        const char* destination;
+        bool usable;
+    } cases[] = {
+        {"C:\\KORV\\", true},
+        {"E:\\SETUP\\OTHER\\", true}, // inside the setup folder, but reads nothing it writes
+        {"E:\\", true},               // above it, likewise
+        {"E:\\SETUP\\", false},       // the setup folder itself
+        {"D:\\SETUP\\", false},       // by another drive letter
+        {"C:\\LINK\\", false},        // through a link
+        {"E:\\SETUP\\SUB\\", false},  // its A.EXE would be SUB\A.EXE
+        {"E:\\SETUP\\DATA\\", false}, // the settings file would be a listed file
+        {"Q:\\KORV\\", false},        // no such drive
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(usableDestination(state, c.destination), c.usable) << c.destination;
+    }
+}
+
 TEST(SettingsFile, OneLineWithoutTheTrailingBackslash) {
     EXPECT_EQ(settingsFileText("E:\\SETUP\\"), "CdPath = E:\\SETUP\r\n");
     EXPECT_EQ(settingsFileText("D:\\"), "CdPath = D:\r\n");

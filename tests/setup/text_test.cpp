@@ -16,7 +16,14 @@ TEST(SetupFolders, ProgramPathAndFolderField) {
     EXPECT_EQ(setup::setupFolderOf("INSTALL.EXE"), std::nullopt);
     EXPECT_EQ(setup::destinationFromField("c:\\prog"), "C:\\PROG\\");
     EXPECT_EQ(setup::destinationFromField("c:\\Hor\xF3scopo\\"), "C:\\HOR\xF3SCOPO\\"); // ASCII only
-    EXPECT_EQ(setup::destinationFromField(""), std::nullopt);
+    EXPECT_EQ(setup::destinationFromField("C:\\"), "C:\\");
+    EXPECT_EQ(setup::destinationFromField("d:\\apps\\prog.v2\\"), "D:\\APPS\\PROG.V2\\");
+    // Only "X:\" followed by valid names.
+    for (const char* refused :
+         {"", "E:\\SETUPC:\\APPS\\PROG", "C:\\APPS:", "\\KORV", "KORV", "C:KORV", "1:\\KORV", "C:\\A\\\\B",
+          "C:\\..\\KORV", "C:\\A\\...", "C:\\A?", "C:\\A*B", "C:\\A/B", "C:\\A\tB", "C:\\\"A\""}) {
+        EXPECT_EQ(setup::destinationFromField(refused), std::nullopt) << refused;
+    }
 }
 
 TEST(SetupFolders, ListPathsStayInside) {
