@@ -321,6 +321,9 @@ int runModal(HWND modal) {
 }
 
 void clearQueue() {
+    // What the backend still holds was sent before this call: it goes too.
+    if (platform::backend::started())
+        platform::backend::current().pollInput();
     {
         Posted& p = posted();
         std::lock_guard lock(p.m);

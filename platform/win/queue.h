@@ -51,7 +51,8 @@ bool isModalRunning(HWND modal);
 // The innermost running modal window, or null.
 HWND currentModal();
 
-// Discards everything queued: posted messages, input and due timer ticks.
+// Discards everything queued: posted messages, input (that which the backend
+// has not handed over yet too) and due timer ticks.
 // Update regions stay, so the windows are painted later.
 void clearQueue();
 

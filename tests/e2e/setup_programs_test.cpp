@@ -26,6 +26,7 @@
 #include "platform/owl/msgbox.h"
 #include "platform/rtl/drive.h"
 #include "platform/settings.h"
+#include "platform/win/input.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
 #include "setup/copy_dialog.h"
@@ -139,6 +140,28 @@ std::string pattern(std::size_t n, int seed) {
         s[i] = static_cast<char>((i * 7 + i / 64000 * 13 + static_cast<std::size_t>(seed)) & 0xFF);
     return s;
 }
+
+// A shell that runs a hook on each command before the recorder takes it.
+class HookedShell final : public platform::dde::ShellServer {
+public:
+    HookedShell(std::shared_ptr<platform::dde::ShellServer> inner, std::function<void(std::string_view)> hook)
+        : inner_(std::move(inner)), hook_(std::move(hook)) {}
+    bool connect(std::string_view service, std::string_view topic) override {
+        return inner_->connect(service, topic);
+    }
+    platform::dde::ExecuteResult execute(std::string_view commands, std::uint32_t timeoutMs) override {
+        hook_(commands);
+        return inner_->execute(commands, timeoutMs);
+    }
+    std::optional<std::string> request(std::string_view item, std::uint32_t timeoutMs) override {
+        return inner_->request(item, timeoutMs);
+    }
+    void disconnect() override { inner_->disconnect(); }
+
+private:
+    std::shared_ptr<platform::dde::ShellServer> inner_;
+    std::function<void(std::string_view)> hook_;
+};
 
 // What one run of a program showed.
 struct Outcome {
@@ -482,6 +505,23 @@ TEST_F(SetupPrograms, ARefusalEndsTheProgramAndChangesNothing) {
         EXPECT_TRUE(recorder->events().empty()) << c.name;
     }
     EXPECT_TRUE(platform::owl::messageBoxes().empty());
+}
+
+TEST_F(SetupPrograms, KeysPressedInTheLastPausesDoNotCloseTheNotice) {
+    // Enter pressed while the shell takes its last command reaches the layer
+    // only when the backend next hands its input over.
+    platform::dde::setShellServer(std::make_shared<HookedShell>(recorder, [this](std::string_view command) {
+        if (command.find("ExitProgman") != std::string_view::npos)
+            driver().backend().holdInput([] {
+                platform::win::injectKey(VK_RETURN, true);
+                platform::win::injectKey(VK_RETURN, false);
+            });
+    }));
+    const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE",
+                          {press(kMessages[30], IDOK), typeFolder("C:\\KORV"), press(kMessages[47], IDOK)});
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.stepsLeft, 0u) << "the success notice closed before it was seen";
+    EXPECT_EQ(o.captions, (Lines{kMessages[30], kMessages[39], kMessages[54], kMessages[47]}));
 }
 
 TEST_F(SetupPrograms, FoldersThatCannotTakeTheCopyAreRefused) {

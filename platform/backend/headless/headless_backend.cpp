@@ -23,6 +23,13 @@ HeadlessBackend::~HeadlessBackend() {
         platform::gdi::setScreenSurface(nullptr);
 }
 
+void HeadlessBackend::pollInput() {
+    std::vector<std::function<void()>> held;
+    held.swap(held_);
+    for (auto& inject : held)
+        inject();
+}
+
 void HeadlessBackend::waitForEvents(long long timeoutMs) {
     if (idle_ && idle_())
         return;

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace platform::backend {
 
@@ -21,7 +22,9 @@ public:
     int screenWidth() const override { return screen_.width(); }
     int screenHeight() const override { return screen_.height(); }
     int bitsPerPixel() const override { return screen_.depth(); }
-    void pollInput() override {}
+    // Hands over the input held back by holdInput, as a desktop backend
+    // hands over what the window system queued since the last poll.
+    void pollInput() override;
     // With the test clock, waiting for a timer moves the clock to it; with
     // nothing to wait for, the idle handler runs, and without one the loop
     // is told to quit (a test that waits for nothing would hang).
@@ -34,6 +37,9 @@ public:
     int presents() const { return presents_; }
     // Called when a loop would wait; true when it did something.
     void setIdleHandler(std::function<bool()> f) { idle_ = std::move(f); }
+    // Input that reaches the layer only at the next pollInput (it injects
+    // into the layer's input queue). Program thread only.
+    void holdInput(std::function<void()> inject) { held_.push_back(std::move(inject)); }
 
 private:
     platform::gdi::Surface screen_;
@@ -43,6 +49,7 @@ private:
     std::uintptr_t cursor_ = 0;
     int presents_ = 0;
     std::function<bool()> idle_;
+    std::vector<std::function<void()>> held_;
 };
 
 // Screen size and depth from the layer's settings.

@@ -1,5 +1,6 @@
 #include "platform/backend/headless/driver.h"
 #include "platform/rtl/clock.h"
+#include "platform/win/input.h"
 #include "platform/win/queue.h"
 #include "platform/win/timer.h"
 #include "recorder.h"
@@ -120,6 +121,20 @@ TEST_F(QueueTest, PostingToADeadWindowFailsAndHandlesAreNotReused) {
     ASSERT_TRUE(c.Create());
     EXPECT_NE(c.HWindow, old);
     EXPECT_FALSE(IsWindow(old));
+}
+
+TEST_F(QueueTest, ClearingDropsTheInputTheBackendStillHolds) {
+    SetFocus(a->HWindow);
+    driver.pumpUntilIdle();
+    log.clear();
+    driver.backend().holdInput([] {
+        platform::win::injectKey(VK_RETURN, true);
+        platform::win::injectKey(VK_RETURN, false);
+    });
+    PostMessage(a->HWindow, WM_USER, 0, 0);
+    platform::win::clearQueue();
+    driver.pumpUntilIdle();
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
 }
 
 TEST_F(QueueTest, CommandArgumentIsPointerWide) {
