@@ -362,6 +362,14 @@ Result<void> MenuShell::addItem(const std::vector<std::string>& args) {
     for (std::size_t i = 1; i < words.size(); ++i) {
         argv.push_back(utf8FromAnsi(words[i]));
     }
+    // A file that nobody may run is a document: the desktop opens it.
+    std::error_code ec;
+    const auto status = fs::status(*program, ec);
+    if (words.size() == 1 && !ec && fs::is_regular_file(status) &&
+        (status.permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) ==
+            fs::perms::none) {
+        argv.insert(argv.begin(), "xdg-open");
+    }
     const std::string title = argument(args, 1).empty() ? defaultTitle(words[0]) : argument(args, 1);
 
     int position = 1;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend/headless/driver.h"
+#include "platform/dde/desktop_entry.h"
 #include "platform/dde/menu_shell.h"
 #include "platform/dde/shell_recorder.h"
 #include "platform/owl/control.h"
@@ -206,6 +207,8 @@ public:
                                  std::string(520, 'x') + "\r\nFim do contrato\r\nsem fim de linha");
         put("e/VEXMOOR.EXE", pattern(150000, 1)); // three blocks
         put("e/UNINST.EXE", pattern(3000, 2));
+        for (const char* program : {"e/VEXMOOR.EXE", "e/UNINST.EXE"})
+            fs::permissions(root + "/" + program, fs::perms(0755));
         put("e/LEIAME.TXT", "Leia-me\r\n");
         put("e/KORVELAN.INI", "placeholder\r\n");
         put("e/DATA/INSTALL.LST", installList());
@@ -445,6 +448,16 @@ TEST_F(SetupPrograms, InstallsAndTheRemovalProgramTakesItAllAway) {
     EXPECT_TRUE(fs::exists(shell->directoryFile(group->id)));
     for (const auto& item : group->items)
         EXPECT_TRUE(fs::exists(item.desktopFile)) << item.title;
+    // The programs stay runnable; the readme opens through the desktop.
+    constexpr auto runBits = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    EXPECT_EQ(fs::status(root + "/c/KORV/VEXMOOR.EXE").permissions() & runBits, runBits);
+    EXPECT_EQ(fs::status(root + "/c/KORV/UNINST.EXE").permissions() & runBits, runBits);
+    EXPECT_EQ(fs::status(root + "/c/KORV/LEIAME.TXT").permissions() & runBits, fs::perms::none);
+    std::ifstream readme(group->items[2].desktopFile);
+    std::ostringstream readmeText;
+    readmeText << readme.rdbuf();
+    EXPECT_EQ(platform::dde::execArguments(platform::dde::readDesktopEntry(readmeText.str())["Exec"]),
+              (Lines{"xdg-open", root + "/c/KORV/LEIAME.TXT"}));
 
     // The removal program, started from the installed folder.
     recorder->clear();

@@ -30,8 +30,11 @@ protected:
         root = mkdtemp(pattern);
         drive = root + "/drive c";
         fs::create_directories(drive + "/KORV");
-        for (const char* name : {"VEXMOOR.EXE", "UNINST.EXE"}) {
+        for (const char* name : {"VEXMOOR.EXE", "UNINST.EXE", "LEIAME.TXT"}) {
             std::ofstream(drive + "/KORV/" + name) << "x";
+        }
+        for (const char* program : {"VEXMOOR.EXE", "UNINST.EXE"}) {
+            fs::permissions(drive + "/KORV/" + program, fs::perms(0755));
         }
         shell = std::make_shared<MenuShell>(MenuShell::Folders{root + "/data", root + "/config"},
                                             [this](std::string_view dos) -> platform::Result<std::string> {
@@ -112,6 +115,20 @@ TEST_F(MenuShellTest, GroupItemsAddedReplacedAndRemoved) {
     run("[DeleteGroup(Korvelanta)][ExitProgman(0)]");
     EXPECT_TRUE(madeFiles().empty());
     EXPECT_FALSE(shell->request("Korvelanta", 1000).has_value());
+}
+
+TEST_F(MenuShellTest, DocumentsAreOpenedByTheDesktop) {
+    run("[CreateGroup(G)][AddItem(C:\\KORV\\LEIAME.TXT,Leia-me)][AddItem(C:\\KORV\\VEXMOOR.EXE,Run)]");
+    const auto g = shell->group("G");
+    ASSERT_EQ(g->items.size(), 2u);
+    auto keys = readDesktopEntry(slurp(g->items[0].desktopFile));
+    // The folder's blank is inside the quotes of one argument.
+    EXPECT_EQ(keys["Exec"], "xdg-open \"" + drive + "/KORV/LEIAME.TXT\"");
+    EXPECT_EQ(execArguments(keys["Exec"]),
+              (std::vector<std::string>{"xdg-open", drive + "/KORV/LEIAME.TXT"}));
+    EXPECT_EQ(keys["Path"], drive + "/KORV");
+    keys = readDesktopEntry(slurp(g->items[1].desktopFile));
+    EXPECT_EQ(execArguments(keys["Exec"]), std::vector<std::string>{drive + "/KORV/VEXMOOR.EXE"});
 }
 
 TEST_F(MenuShellTest, ExistingGroupIsReusedAcrossShells) {
