@@ -112,7 +112,8 @@ TEST_F(RemovalTest, RollBackTakesTheFoldersItMadeDeepestFirst) {
         MadeByRun made;
         made.folders = {"C:\\APPS", "C:\\APPS\\PROG", "C:\\APPS\\PROG\\DATA"};
         made.files = {"C:\\APPS\\PROG\\DATA\\B.DAT"};
-        RemovalJob job(listWith({}), "C:\\APPS\\PROG\\", RemovalKind::Install, view, wait, &made);
+        const InstallList list = listWith({});
+        RemovalJob job(list, "C:\\APPS\\PROG\\", RemovalKind::Install, view, wait, &made);
         for (UINT next = RemovalJob::kFirstCommand; next != 0;) {
             next = job.run(next);
         }
