@@ -29,6 +29,7 @@ struct Codec {
 };
 const Codec kCodecs[] = {
     {"rawvideo", "-c:v rawvideo -pix_fmt bgr24", 0},
+    {"rawvideo, 16 bits", "-c:v rawvideo -pix_fmt rgb555le", 8},
     // ffmpeg maps the frames onto a fixed 3-3-2 palette with dithering.
     {"rawvideo, 8 bits with a palette", "-c:v rawvideo -pix_fmt pal8", 64},
     {"msvideo1", "-c:v msvideo1", 12},
@@ -89,6 +90,56 @@ TEST_F(VideoClipTest, ReadsSizeRateCountAndSeeksToExactFrames) {
         auto end = v.nextFrame(p);
         ASSERT_TRUE(end.ok());
         EXPECT_FALSE(*end);
+    }
+}
+
+// Run-length frames with a palette, where frames between key frames change
+// only part of the picture: a seek decodes from the key frame before it.
+TEST_F(VideoClipTest, RunLengthClipsSeekExactlyThroughTheirDeltaFrames) {
+    const std::string path = dir_ + "/rle.avi";
+    ASSERT_TRUE(makeRleClip(path));
+    auto clip = VideoClip::open(path);
+    ASSERT_TRUE(clip.ok()) << clip.error();
+    VideoClip& v = **clip;
+    EXPECT_EQ(v.frameCount(), static_cast<std::uint32_t>(kClipFrames));
+    const int keptRow = kClipH - 1 - kRleKeptRows / 2;
+    for (std::uint32_t target : {17u, 9u, 10u, 0u, 29u, 3u}) {
+        ASSERT_TRUE(v.seek(target).ok()) << target;
+        Picture p;
+        auto got = v.nextFrame(p);
+        ASSERT_TRUE(got.ok() && *got) << target;
+        EXPECT_EQ(p.index, target);
+        EXPECT_EQ(p.pixels[kClipW * 2 + 16], colourOf(static_cast<int>(target))) << target;
+        EXPECT_EQ(p.pixels[kClipW * keptRow + 16], colourOf(static_cast<int>(target / 10 * 10))) << target;
+    }
+}
+
+// The sound codecs of the clips: each decodes to the two seconds of its tone.
+TEST_F(VideoClipTest, DecodesPcmAndAdpcmSound) {
+    for (const char* sound : {"pcm_s16le", "pcm_u8", "adpcm_ima_wav", "adpcm_ms"}) {
+        const std::string name = std::string(sound) + ".avi";
+        ASSERT_TRUE(makeClip(dir_, name, "-c:v msvideo1", true, sound)) << sound;
+        auto clip = VideoClip::open(dir_ + "/" + name);
+        ASSERT_TRUE(clip.ok()) << sound << ": " << clip.error();
+        VideoClip& v = **clip;
+        ASSERT_TRUE(v.hasAudio()) << sound;
+        EXPECT_EQ(v.audioRate(), 22050) << sound;
+        std::size_t frames = 0;
+        int peak = 0;
+        v.setAudioSink([&](const std::int16_t* s, std::size_t n) {
+            frames += n;
+            for (std::size_t i = 0; i < n * 2; ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+        });
+        Picture p;
+        int count = 0;
+        while (*v.nextFrame(p))
+            ++count;
+        EXPECT_EQ(count, kClipFrames) << sound;
+        // ADPCM blocks may leave a part of the last one out.
+        EXPECT_GT(frames, 22050u * 19 / 10) << sound;
+        EXPECT_LE(frames, 22050u * 2 + 2048) << sound;
+        EXPECT_GT(peak, 2000) << sound << ": a tone, not silence";
     }
 }
 
@@ -156,7 +207,8 @@ public:
         if (IsSkipped())
             return;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(makeClip(dir_, "clip.avi", "-c:v mpeg4 -g 10 -q:v 2", true));
+        // A clip of the era: Video 1 frames with ADPCM sound.
+        ASSERT_TRUE(makeClip(dir_, "clip.avi", "-c:v msvideo1", true, "adpcm_ms"));
         setDisplayFactory([this](const DisplayRequest& req) {
             std::lock_guard lock(rec_.m);
             rec_.requests.push_back(req);
@@ -215,6 +267,7 @@ public:
 };
 
 constexpr DWORD kWindowPlay = MCI_NOTIFY | MCI_MCIAVI_PLAY_WINDOW;
+constexpr int kTolerance = 12; // of the fixture's codec
 
 TEST_F(AviDevice, OpensAsAChildDisplayShowingTheFirstFrame) {
     ASSERT_EQ(open("clip.avi"), 0u);
@@ -240,7 +293,7 @@ TEST_F(AviDevice, OpensAsAChildDisplayShowingTheFirstFrame) {
     ASSERT_EQ(seek(17), 0u);
     EXPECT_EQ(status(MCI_STATUS_POSITION), 17u);
     EXPECT_EQ(rec_.presented().back(), 17u);
-    EXPECT_TRUE(near(rec_.centre.back(), colourOf(17), 10));
+    EXPECT_TRUE(near(rec_.centre.back(), colourOf(17), kTolerance));
     EXPECT_EQ(seek(kClipFrames + 1), MCIERR_OUTOFRANGE);
     EXPECT_TRUE(posted().empty());
 }
@@ -365,7 +418,7 @@ TEST_F(AviDevice, FullScreenPlayAfterAPauseStartsAtThePausedFrame) {
         EXPECT_TRUE(rec_.requests[1].fullScreen);
         ASSERT_TRUE(rec_.onFullScreen.back());
         EXPECT_EQ(rec_.frames.back(), at) << "the first full-screen frame";
-        EXPECT_TRUE(near(rec_.centre.back(), colourOf(static_cast<int>(at)), 10));
+        EXPECT_TRUE(near(rec_.centre.back(), colourOf(static_cast<int>(at)), kTolerance));
     }
     EXPECT_TRUE(posted().empty()) << "pause and seek end the window play silently";
     // Ended by the user (a key or a click on the full screen).
