@@ -1,11 +1,20 @@
 #include "chartlib/register.h"
 
+namespace {
+
+// A new stored class of the library is one line here, as
+// {T::kClassName, &T::build, 1, textForm or nullptr}. The list is empty
+// until the chart pages are built.
+constexpr std::span<const TStoredClass> kClasses{};
+
+} // namespace
+
+std::span<const TStoredClass> chartLibClasses() {
+    return kClasses;
+}
+
 void registerChartLibClasses() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Each stored class of the library adds its registration here.
+    registerStoredClasses(kClasses);
 }
 
 namespace {

@@ -1,4 +1,13 @@
 #pragma once
-// Registers the stored classes of the chart library with the stream registry.
-// Runs when the library loads; calling it again is harmless.
+// The stored classes of the chart library, listed in register.cpp.
+
+#include "screenlib/base/storedclass.h"
+
+#include <span>
+
+// Every stored class of the library, in no particular order.
+std::span<const TStoredClass> chartLibClasses();
+
+// Registers the classes with the stream registry. Runs when the library
+// loads; calling it again is harmless.
 void registerChartLibClasses();

@@ -1,6 +1,9 @@
 #include "screenlib/register.h"
 
-#include "screenlib/base/base_register.h"
+#include "screenlib/base/atlas.h"
+#include "screenlib/base/base.h"
+#include "screenlib/base/helptopic.h"
+#include "screenlib/base/knobject.h"
 #include "screenlib/base/resindex.h"
 #include "screenlib/base/userinfo.h"
 #include "screenlib/screens/balloon.h"
@@ -8,23 +11,75 @@
 #include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/mywindow.h"
+#include "screenlib/screens/window_textform.h"
+
+namespace {
+
+// What the text forms of the window classes expect, for their messages.
+constexpr char kWindow[] = "the window parameters";
+constexpr char kBalloonLook[] = "the window parameters, then face, height, weight, margin, flags and nine "
+                                "colour components";
+constexpr char kButton[] = "the window parameters, then command, second command, flags, state, enabled, "
+                           "name, the pressed, selected and disabled pictures and an optional sound";
+constexpr char kMenu[] = "the window parameters; its GR list names buttons stated before";
+constexpr char kPopUpMenu[] =
+    "the window parameters, then a number and the optional opening and closing sounds";
+
+template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
+    return {T::kClassName, &T::build, 1, textForm};
+}
+
+// A new stored class of the library is one line here.
+constexpr TStoredClass kClasses[] = {
+    // the object base's index files
+    {"TResourceCollection", &TResourceCollection::build, 1, nullptr},
+    {"TResourceItem", &TResourceItem::build, 1, nullptr},
+    // information objects, the atlas, topics and the base itself
+    stored<TKnObject>(&TKnObject::textForm),
+    stored<TKnObjectList>(),
+    stored<TCity>(&TCity::textForm),
+    stored<TCityList>(),
+    stored<TLand>(&TLand::textForm),
+    stored<TLandList>(),
+    stored<TMyContour>(),
+    stored<TContArray>(),
+    stored<tabStops>(),
+    stored<TextImage>(),
+    stored<TextImageList>(),
+    stored<FontDefinitions>(),
+    stored<ListFontDef>(),
+    stored<ColorDef>(),
+    stored<ColorTable>(),
+    stored<TextStyle>(),
+    stored<StyleTable>(),
+    stored<Paragraph>(),
+    stored<CrossRef>(),
+    stored<RefTable>(),
+    stored<HelpTopic>(), // its text form is the authoring tool's (it reads picture files)
+    stored<TMyString>(),
+    stored<TMyStringList>(),
+    stored<TBase>(),
+    // saved persons
+    stored<TMyUserInfo>(),
+    stored<TMyUserInfoList>(),
+    // stored windows
+    stored<TMyWindow>(&windowTextForm<TMyWindow, kWindow>),
+    stored<TMyGetBgWindow>(&windowTextForm<TMyGetBgWindow, kWindow>),
+    stored<TMyBallonParam>(&windowTextForm<TMyBallonParam, kBalloonLook>),
+    stored<TMyBallonWindow>(),
+    stored<TMyButton>(&windowTextForm<TMyButton, kButton>),
+    stored<TMyMenu>(&menuTextForm<TMyMenu, kMenu>),
+    stored<TMyPopUpMenu>(&menuTextForm<TMyPopUpMenu, kPopUpMenu>),
+};
+
+} // namespace
+
+std::span<const TStoredClass> screenLibClasses() {
+    return kClasses;
+}
 
 void registerScreenLibClasses() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Each stored class of the library adds its registration here.
-    registerResourceIndexClasses();
-    registerObjectBaseClasses();
-    registerUserInfoClasses();
-    registerStreamable(TMyWindow::kClassName, TMyWindow::build);
-    registerStreamable(TMyGetBgWindow::kClassName, TMyGetBgWindow::build);
-    registerStreamable(TMyBallonParam::kClassName, TMyBallonParam::build);
-    registerStreamable(TMyBallonWindow::kClassName, TMyBallonWindow::build);
-    registerStreamable(TMyButton::kClassName, TMyButton::build);
-    registerStreamable(TMyMenu::kClassName, TMyMenu::build);
-    registerStreamable(TMyPopUpMenu::kClassName, TMyPopUpMenu::build);
+    registerStoredClasses(kClasses);
 }
 
 namespace {

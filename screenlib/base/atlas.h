@@ -4,6 +4,7 @@
 // numbered texts of the object base. Angles are whole arc-minutes.
 
 #include "screenlib/base/contour.h"
+#include "screenlib/base/storedclass.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,8 @@ public:
     // Text form: land, nameCmt, numb (numbers), latitude, longitude (angles).
     // Null at the first malformed parameter; the name is not used.
     static TCity* import(const char* name, const char* text, int& pos);
+    // The statement's city into the base's list.
+    static std::optional<TTextFormFailure> textForm(TTextForm& form);
 
     const char* streamableName() const override { return kClassName; }
     void Read(ipstream& is, std::uint32_t version) override;
@@ -66,6 +69,8 @@ public:
     // Text form: the code is the name read as a decimal number; then nameCmt,
     // map, timZon (numbers) and the contour. Null at the first malformed one.
     static TLand* import(const char* name, const char* text, int& pos);
+    // The statement's land into the base's list.
+    static std::optional<TTextFormFailure> textForm(TTextForm& form);
 
     const char* streamableName() const override { return kClassName; }
     void Read(ipstream& is, std::uint32_t version) override;

@@ -1,4 +1,5 @@
 #include "screenlib/base/atlas.h"
+#include "screenlib/base/base.h"
 #include "screenlib/base/parser.h"
 
 #include <charconv>
@@ -51,4 +52,29 @@ TLand* TLand::import(const char* name, const char* text, int& pos) {
     if (err)
         return nullptr;
     return l.release();
+}
+
+std::optional<TTextFormFailure> TLand::textForm(TTextForm& t) {
+    int pos = 0;
+    std::unique_ptr<TLand> l(import(t.name.c_str(), t.params.c_str(), pos));
+    if (!l)
+        return TTextFormFailure{pos,
+                                "expected the name as a decimal land code, then name text, map, time zone "
+                                "(numbers) and the contour (CONT { C { x, y, ... } ... } or 0)"};
+    if (auto e = textFormEnd(t.params, pos))
+        return e;
+    t.base.putLand(l.release());
+    return std::nullopt;
+}
+
+std::optional<TTextFormFailure> TCity::textForm(TTextForm& t) {
+    int pos = 0;
+    std::unique_ptr<TCity> city(import(t.name.c_str(), t.params.c_str(), pos));
+    if (!city)
+        return TTextFormFailure{pos, "expected land, name text, number (numbers), latitude and longitude "
+                                     "(degrees.minutes)"};
+    if (auto e = textFormEnd(t.params, pos))
+        return e;
+    t.base.putCity(city.release());
+    return std::nullopt;
 }

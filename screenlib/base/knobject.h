@@ -5,6 +5,7 @@
 // bytes; an empty text means none.
 
 #include "platform/bids/objstrm.h"
+#include "screenlib/base/storedclass.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     // given, receives the name of the parameter that was malformed.
     static TKnObject* import(const char* name, const char* text, int& pos,
                              const char** failedParam = nullptr);
+    // The statement's object into the base, unless one of its name exists.
+    static std::optional<TTextFormFailure> textForm(TTextForm& form);
 
     const char* streamableName() const override { return kClassName; }
     void Read(ipstream& is, std::uint32_t version) override;

@@ -1,3 +1,4 @@
+#include "screenlib/base/base.h"
 #include "screenlib/base/knobject.h"
 #include "screenlib/base/parser.h"
 
@@ -47,4 +48,18 @@ TKnObject* TKnObject::import(const char* name, const char* text, int& pos, const
     if (err)
         return fail("the auto-play flag (a number)");
     return o.release();
+}
+
+std::optional<TTextFormFailure> TKnObject::textForm(TTextForm& t) {
+    int pos = 0;
+    const char* what = nullptr;
+    std::unique_ptr<TKnObject> o(import(t.name.c_str(), t.params.c_str(), pos, &what));
+    if (!o)
+        return TTextFormFailure{pos, std::string("expected ") + (what ? what : "valid parameters")};
+    if (auto e = textFormEnd(t.params, pos))
+        return e;
+    if (t.base.getListObj(o->name.c_str()))
+        return TTextFormFailure{0, "an information object of this name exists already"};
+    t.base.putKnowObject(o.release());
+    return std::nullopt;
 }

@@ -75,8 +75,3 @@ void TResourceCollection::Write(opstream& os) const {
     for (const auto& item : items_)
         os.writeObjectPointer(item.get());
 }
-
-void registerResourceIndexClasses() {
-    registerStreamable("TResourceCollection", TResourceCollection::build);
-    registerStreamable("TResourceItem", TResourceItem::build);
-}

@@ -46,6 +46,3 @@ public:
 private:
     std::vector<std::unique_ptr<TResourceItem>> items_;
 };
-
-// Registers the two index classes with the stream registry.
-void registerResourceIndexClasses();

@@ -139,8 +139,3 @@ bool TMyUserInfoList::writeFile(std::string_view dosPath, const TMyUserInfoList*
                dosPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
         .ok();
 }
-
-void registerUserInfoClasses() {
-    registerStreamable(TMyUserInfo::kClassName, &TMyUserInfo::build);
-    registerStreamable(TMyUserInfoList::kClassName, &TMyUserInfoList::build);
-}

@@ -92,6 +92,3 @@ private:
     std::vector<std::unique_ptr<TMyUserInfo>> infoList;
     std::int16_t lastInfo[2] = {0, 0};
 };
-
-// Registers both classes with the stream registry.
-void registerUserInfoClasses();

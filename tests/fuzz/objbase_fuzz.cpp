@@ -3,8 +3,8 @@
 // of a base, which is then read and walked as the program would.
 #include "platform/rtl/drive.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/base_register.h"
 #include "screenlib/base/resindex.h"
+#include "screenlib/register.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::filesystem::remove_all(g_root, ec);
     });
     platform::rtl::setDriveMap({{'F', g_root}});
-    registerResourceIndexClasses();
-    registerObjectBaseClasses();
+    registerScreenLibClasses();
     // A base naming the three files that each input becomes.
     TBase b;
     b.setComtName("IN.CF", "F:\\UNUSED.CF");

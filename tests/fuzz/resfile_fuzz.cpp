@@ -2,6 +2,7 @@
 // the input; then writes a record into a copy and expects to read it back.
 #include "platform/rtl/drive.h"
 #include "screenlib/base/resfile.h"
+#include "screenlib/base/resindex.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_root = std::string(base) + "/resfile-fuzz-" + std::to_string(::getpid());
     std::filesystem::create_directories(g_root);
     platform::rtl::setDriveMap({{'F', g_root}});
-    registerResourceIndexClasses();
+    // Only the index's classes are built in.
+    registerStreamable("TResourceCollection", TResourceCollection::build);
+    registerStreamable("TResourceItem", TResourceItem::build);
     return 0;
 }
 

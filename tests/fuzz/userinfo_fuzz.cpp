@@ -24,7 +24,10 @@ std::vector<std::uint8_t> write(const TMyUserInfoList* list) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool registered = (registerUserInfoClasses(), true);
+    // Only the two user-info classes are built in.
+    static const bool registered =
+        (registerStreamable(TMyUserInfo::kClassName, &TMyUserInfo::build),
+         registerStreamable(TMyUserInfoList::kClassName, &TMyUserInfoList::build), true);
     (void)registered;
     MemoryDevice dev(std::vector<std::uint8_t>(data, data + size));
     ipstream is(dev);

@@ -1,12 +1,9 @@
 #include "tools/korvbase/classtable.h"
 
+#include "chartlib/register.h"
 #include "screenlib/base/parser.h"
-#include "screenlib/screens/balloon.h"
-#include "screenlib/screens/getbgwindow.h"
-#include "screenlib/screens/mybutton.h"
-#include "screenlib/screens/mymenu.h"
+#include "screenlib/register.h"
 #include "tools/korvbase/topic_import.h"
-#include "tools/korvbase/window_import.h"
 
 #include <charconv>
 #include <map>
@@ -42,47 +39,6 @@ std::optional<ImportFailure> importText(ImportContext& c) {
     return std::nullopt;
 }
 
-std::optional<ImportFailure> importKnObject(ImportContext& c) {
-    int pos = 0;
-    const char* what = nullptr;
-    TKnObject* o = TKnObject::import(c.st.name.c_str(), c.st.params.c_str(), pos, &what);
-    if (!o)
-        return failAt(pos, std::string("expected ") + (what ? what : "valid parameters"));
-    std::unique_ptr<TKnObject> keep(o);
-    if (auto e = expectEnd(c.st, pos))
-        return e;
-    if (c.base.getListObj(o->name.c_str()))
-        return failAt(0, "an information object of this name exists already");
-    c.base.putKnowObject(keep.release());
-    return std::nullopt;
-}
-
-std::optional<ImportFailure> importLand(ImportContext& c) {
-    int pos = 0;
-    TLand* l = TLand::import(c.st.name.c_str(), c.st.params.c_str(), pos);
-    if (!l)
-        return failAt(pos, "expected the name as a decimal land code, then name text, map, time zone "
-                           "(numbers) and the contour (CONT { C { x, y, ... } ... } or 0)");
-    std::unique_ptr<TLand> keep(l);
-    if (auto e = expectEnd(c.st, pos))
-        return e;
-    c.base.putLand(keep.release());
-    return std::nullopt;
-}
-
-std::optional<ImportFailure> importCity(ImportContext& c) {
-    int pos = 0;
-    TCity* city = TCity::import(c.st.name.c_str(), c.st.params.c_str(), pos);
-    if (!city)
-        return failAt(pos, "expected land, name text, number (numbers), latitude and longitude "
-                           "(degrees.minutes)");
-    std::unique_ptr<TCity> keep(city);
-    if (auto e = expectEnd(c.st, pos))
-        return e;
-    c.base.putCity(keep.release());
-    return std::nullopt;
-}
-
 std::optional<ImportFailure> importHelpTopic(ImportContext& c) {
     int pos = 0;
     TopicImportError err;
@@ -94,63 +50,39 @@ std::optional<ImportFailure> importHelpTopic(ImportContext& c) {
     return std::nullopt;
 }
 
-// The button statements of the description being built, by name: a menu's
-// "GR" list takes the buttons it names from them.
-std::map<std::string, std::string>& buttonStatements() {
-    static std::map<std::string, std::string> m;
+// The parameters of the statements read so far, by class and name: later
+// statements name them (a menu's buttons). Kept for the life of the tool.
+std::map<std::string, std::map<std::string, std::string>>& earlierStatements() {
+    static std::map<std::string, std::map<std::string, std::string>> m;
     return m;
 }
 
-std::optional<ImportFailure> importButton(ImportContext& c) {
-    static const ImportFn write =
-        windowImport<TMyButton>("the window parameters, then command, second command, flags, state, enabled, "
-                                "name, the pressed, selected and disabled pictures and an optional sound");
-    auto failure = write(c);
-    if (!failure)
-        buttonStatements()[c.st.name] = c.st.params;
-    return failure;
+// The entry of a listed class: its text form, remembering what it read.
+ImportFn listed(TTextFormFn textForm) {
+    return [textForm](ImportContext& c) -> std::optional<ImportFailure> {
+        auto& earlier = earlierStatements();
+        TTextForm form{c.base, c.st.name, c.st.params, c.folder, earlier};
+        auto failure = textForm(form);
+        if (!failure)
+            earlier[c.st.cls][c.st.name] = c.st.params;
+        return failure;
+    };
 }
 
-template <class M> ImportFn menuImport(const char* what) {
-    return [what](ImportContext& c) -> std::optional<ImportFailure> {
-        // The buttons the statement may name, as children of a holder the
-        // menu takes them from.
-        TWindow holder(static_cast<TWindow*>(nullptr));
-        for (const auto& [name, params] : buttonStatements()) {
-            if (c.st.params.find(name) == std::string::npos)
-                continue;
-            int at = 0;
-            if (TMyButton* b = TMyButton::import(name.c_str(), params.c_str(), at, nullptr))
-                b->SetParent(&holder);
-        }
-        int pos = 0;
-        std::unique_ptr<M> w(M::import(c.st.name.c_str(), c.st.params.c_str(), pos, &holder));
-        if (!w)
-            return ImportFailure{pos, std::string("expected ") + what};
-        if (auto e = expectEnd(c.st, pos))
-            return e;
-        if (!c.base.putObject(w.get(), c.st.name.c_str()))
-            return ImportFailure{0, "the menu could not be written"};
-        return std::nullopt;
+std::map<std::string, ImportFn> makeTable() {
+    std::map<std::string, ImportFn> t = {
+        {"text", importText},
+        {HelpTopic::kClassName, importHelpTopic},
     };
+    for (auto list : {screenLibClasses(), chartLibClasses()})
+        for (const TStoredClass& c : list)
+            if (c.textForm)
+                t[c.name] = listed(c.textForm);
+    return t;
 }
 
 std::map<std::string, ImportFn>& table() {
-    static std::map<std::string, ImportFn> t = {
-        {"text", importText},
-        {"TKnObject", importKnObject},
-        {"TLand", importLand},
-        {"TCity", importCity},
-        {"HelpTopic", importHelpTopic},
-        {"TMyWindow", windowImport<TMyWindow>("the window parameters")},
-        {"TMyGetBgWindow", windowImport<TMyGetBgWindow>("the window parameters")},
-        {"TMyBallonParam", windowImport<TMyBallonParam>("the window parameters, then face, height, weight, "
-                                                        "margin, flags and nine colour components")},
-        {"TMyButton", importButton},
-        {"TMyMenu", menuImport<TMyMenu>("the window parameters; its GR list names buttons stated before")},
-        {"TMyPopUpMenu", menuImport<TMyPopUpMenu>("the window parameters, then a number and the optional "
-                                                  "opening and closing sounds")},
-    };
+    static std::map<std::string, ImportFn> t = makeTable();
     return t;
 }
 } // namespace
@@ -173,16 +105,7 @@ std::vector<std::string> classNames() {
 }
 
 std::optional<ImportFailure> expectEnd(const Statement& st, int pos) {
-    const char* text = st.params.c_str();
-    if (pos < 0 || static_cast<std::size_t>(pos) > st.params.size())
-        return std::nullopt;
-    int p = pos;
-    // A trailing ',' is harmless.
-    while (skipWhite(text, p) == ',')
-        ++p;
-    if (text[p] != '\0')
-        return ImportFailure{p, "unexpected text after the parameters: '" + st.params.substr(p, 20) + "'"};
-    return std::nullopt;
+    return textFormEnd(st.params, pos);
 }
 
 } // namespace korvbase

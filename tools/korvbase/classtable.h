@@ -1,9 +1,12 @@
 #pragma once
 // The tool's table of classes with a text form: for each class name, how a
-// statement of that class becomes part of the base. Classes that come later
-// (stored windows of both libraries) add their entry with addClass.
+// statement of that class becomes part of the base. It holds the text forms
+// of the libraries' lists of stored classes (screenLibClasses,
+// chartLibClasses), the tool's own statements ("text") and the readers the
+// tool keeps for listed classes (HelpTopic); addClass adds more.
 
 #include "screenlib/base/base.h"
+#include "screenlib/base/storedclass.h"
 #include "tools/korvbase/description.h"
 
 #include <functional>
@@ -20,11 +23,8 @@ struct ImportContext {
 };
 
 // Builds the statement's object into the base; an error message (without
-// the file and line, which the caller adds from `errorPos`) when it fails.
-struct ImportFailure {
-    int pos = 0; // parameter position where the fault was found
-    std::string what;
-};
+// the file and line, which the caller adds from the position) when it fails.
+using ImportFailure = TTextFormFailure;
 using ImportFn = std::function<std::optional<ImportFailure>(ImportContext&)>;
 
 // Registers a class; a later entry of the same name replaces the earlier.

@@ -16,6 +16,7 @@
 #include "platform/rtl/drive.h"
 #include "platform/settings.h"
 #include "screenlib/base/userinfo.h"
+#include "screenlib/register.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ Bytes writeBytes(const TMyUserInfoList* list) {
 class PersonsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerUserInfoClasses();
+        registerScreenLibClasses();
         char tmpl[] = "/tmp/korv-persons-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         root_ = tmpl;
