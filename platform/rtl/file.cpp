@@ -365,19 +365,36 @@ Result<void> syncFolderOf(const std::string& linuxPath) {
 
 } // namespace
 
+Result<void> replaceFiles(const std::vector<std::pair<std::string, std::string>>& fromTo) {
+    std::vector<std::string> targets;
+    for (const auto& [from, to] : fromTo) {
+        auto a = linuxOf(from);
+        if (!a)
+            return fail(a.error());
+        auto b = linuxOf(to);
+        if (!b)
+            return fail(b.error());
+        struct stat st;
+        if (::stat(b->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return fail("replace " + to + ": is a folder");
+        if (::rename(a->c_str(), b->c_str()) != 0)
+            return sysFail("replace " + to);
+        targets.push_back(*b);
+    }
+    std::vector<std::string> synced;
+    for (const auto& t : targets) {
+        const std::string folder = t.substr(0, t.find_last_of('/') + 1);
+        if (std::find(synced.begin(), synced.end(), folder) != synced.end())
+            continue;
+        if (auto r = syncFolderOf(t); !r)
+            return r;
+        synced.push_back(folder);
+    }
+    return {};
+}
+
 Result<void> replaceFile(std::string_view from, std::string_view to) {
-    auto a = linuxOf(from);
-    if (!a)
-        return fail(a.error());
-    auto b = linuxOf(to);
-    if (!b)
-        return fail(b.error());
-    struct stat st;
-    if (::stat(b->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return fail("replace " + std::string(to) + ": is a folder");
-    if (::rename(a->c_str(), b->c_str()) != 0)
-        return sysFail("replace " + std::string(to));
-    return syncFolderOf(*b);
+    return replaceFiles({{std::string(from), std::string(to)}});
 }
 
 Result<void> writeFileReplacing(std::string_view dosPath, std::string_view bytes) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/result.h"
@@ -111,6 +112,10 @@ Result<void> renameFile(std::string_view from, std::string_view to);
 // `to` so that the rename survives a crash. Both must be on one Linux file
 // system.
 Result<void> replaceFile(std::string_view from, std::string_view to);
+// replaceFile for several files, in the given order, syncing each folder once
+// after all the renames (so that the renames follow each other closely).
+// Stops at the first failure; the renames done before it stay done.
+Result<void> replaceFiles(const std::vector<std::pair<std::string, std::string>>& fromTo);
 // Writes `bytes` as the whole new content of `dosPath`: into a temporary file
 // beside it (the name + "~"), synced, then renamed over it by replaceFile. A
 // kill at any moment leaves the old content or the new one; a failure leaves

@@ -2,6 +2,7 @@
 
 #include "platform/bids/fpstream.h"
 #include "platform/rtl/file.h"
+#include "screenlib/base/base_generation.h"
 #include "screenlib/base/owned_read.h"
 
 #include <cstring>
@@ -10,6 +11,8 @@ namespace {
 // The program folder that the base record being read names its files
 // relative to; set by readBase around the read.
 thread_local const char* readingFolder = nullptr;
+// The base file being read by readBase, whose companions must be of its build.
+thread_local const char* readingFile = nullptr;
 } // namespace
 
 TBase::TBase() : cmtTable_(kCommentSlots) {}
@@ -26,8 +29,10 @@ std::unique_ptr<TBase> TBase::readBase(const char* baseFile, const char* program
     if (!in.good())
         return nullptr;
     readingFolder = programFolder ? programFolder : "";
+    readingFile = baseFile;
     auto base = readOwned<TBase>(in);
     readingFolder = nullptr;
+    readingFile = nullptr;
     if (!in.good())
         return nullptr;
     return base;
@@ -46,6 +51,17 @@ void TBase::Read(ipstream& is, std::uint32_t) {
     cmtLoaded_ = false;
     if (!is.good())
         return;
+    // Files of two builds (a build cut short between its renames) are
+    // refused as a whole rather than giving texts of one build to windows of
+    // another. Checked before opening: opening a keyed file makes it.
+    if (readingFile) {
+        std::vector<std::string> companions;
+        for (const auto& p : paths_)
+            if (!p.empty())
+                companions.push_back(p);
+        if (!base_generation::companionsMatch(readingFile, companions))
+            return is.setFailed();
+    }
     openCompanions();
 }
 

@@ -40,7 +40,8 @@ public:
     // Reads the base file (a DOS path) whose companion names are relative to
     // `programFolder` (with its trailing backslash), opening the companion
     // files; the texts are not loaded yet. Null when the file cannot be read
-    // or holds no base record.
+    // or holds no base record, or when the base file and its companions are
+    // not of one build (base_generation.h).
     static std::unique_ptr<TBase> readBase(const char* baseFile, const char* programFolder);
 
     // --- reading side

@@ -3,6 +3,7 @@
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/file.h"
 #include "platform/rtl/path.h"
+#include "screenlib/base/base_generation.h"
 #include "tools/korvbase/classtable.h"
 
 #include <algorithm>
@@ -144,15 +145,22 @@ platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, cons
             return Error{"cannot write the base files at " + f.finalPath[0]};
         }
     }
-    // Companions first, the base file last: a reader never finds the new base
-    // naming files that are not in place yet.
-    for (int i : {1, 2, 3, 4, 0}) {
-        if (platform::rtl::isFile(f.finalPath[i]))
-            (void)platform::rtl::removeFile(f.finalPath[i]);
-        if (!platform::rtl::renameFile(f.tempPath[i], f.finalPath[i])) {
+    // One mark on all five files (which also syncs them): a reader refuses a
+    // set that a crash between the renames below left mixed.
+    const auto mark = base_generation::newMark();
+    for (const auto& t : f.tempPath)
+        if (!base_generation::appendMark(t, mark)) {
             removeTemps(f);
-            return Error{"cannot rename " + f.tempPath[i] + " to " + f.finalPath[i]};
+            return Error{"cannot write the base files at " + f.finalPath[0]};
         }
+    // Each rename replaces its file in one step, so no file is ever missing;
+    // companions first, the base file last, one right after the other.
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (int i : {1, 2, 3, 4, 0})
+        moves.emplace_back(f.tempPath[i], f.finalPath[i]);
+    if (auto r = platform::rtl::replaceFiles(moves); !r) {
+        removeTemps(f);
+        return Error{"cannot put the base files in place at " + f.finalPath[0] + ": " + r.error()};
     }
     return report;
 }

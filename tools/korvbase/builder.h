@@ -4,9 +4,11 @@
 // ".HF" topics, ".OF" objects) and recorded relative to the program folder.
 // A name given twice in one namespace (numbered texts, topics, information
 // objects, land codes, stored windows) is an error. Everything is written to
-// temporary files first and renamed into place only
-// when every statement was read and every file written; on failure nothing
-// of the old base is touched and the temporary files are removed.
+// temporary files first, all five ending with one generation mark
+// (screenlib/base/base_generation.h), and each renamed over its old file in
+// one step only when every statement was read and every file written; on
+// failure nothing of the old base is touched and the temporary files are
+// removed. A crash between the renames leaves a set that the reader refuses.
 
 #include "platform/result.h"
 #include "tools/korvbase/description.h"

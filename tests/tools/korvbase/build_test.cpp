@@ -131,3 +131,31 @@ TEST_F(Build, CommandLine) {
     EXPECT_EQ(run(exe + " " + path("missing")), 1);
 }
 } // namespace
+
+namespace {
+// A build cut short between its renames leaves new companions beside the old
+// base file: the reader refuses that set rather than mixing two builds.
+TEST_F(Build, CompanionsOfAnotherBuildAreRefused) {
+    write("in/a.kd", "text 1 = \"old\";\n");
+    ASSERT_TRUE(buildFrom(path("in")));
+    const std::string oldBase = read("data/base/korvelan.db");
+    write("in/a.kd", "text 1 = \"new\";\n");
+    ASSERT_TRUE(buildFrom(path("in")));
+    ASSERT_TRUE(TBase::readBase("K:\\data\\base\\korvelan.db", "K:\\"));
+    write("data/base/korvelan.db", oldBase);
+    EXPECT_EQ(TBase::readBase("K:\\data\\base\\korvelan.db", "K:\\"), nullptr);
+    // The base file alone, as an older tool left it (no mark), is refused too
+    // beside marked companions; unmarked companions are read as before.
+    write("data/base/korvelan.db", oldBase.substr(0, oldBase.size() - 32));
+    EXPECT_EQ(TBase::readBase("K:\\data\\base\\korvelan.db", "K:\\"), nullptr);
+    for (const char* ext : {"CF", "HF", "OF", "RF"}) {
+        const std::string name = std::string("data/base/korvelan.") + ext;
+        const std::string bytes = read(name);
+        write(name, bytes.substr(0, bytes.size() - 32));
+    }
+    auto base = TBase::readBase("K:\\data\\base\\korvelan.db", "K:\\");
+    ASSERT_TRUE(base);
+    base->loadCmt();
+    EXPECT_STREQ(base->getComment(1), "new");
+}
+} // namespace
