@@ -1,0 +1,24 @@
+#pragma once
+// The figures of the sample data set. Each writer throws std::runtime_error
+// when a file cannot be written. Pictures go to the DOS folder "G:\data\img"
+// (the caller maps drive G).
+
+#include <cstdio>
+#include <string>
+
+namespace demo {
+
+void writePictures();
+// Background music into `discFolder`/data/sound, button and menu sounds into
+// `programFolder`/data/sound (Linux folders that exist).
+void writeSounds(const std::string& discFolder, const std::string& programFolder);
+// The sound track of a video clip as a wave file.
+void writeClipSound(const std::string& clip, const std::string& file);
+
+// Video clips: 320 x 240 pixels at 15 frames per second.
+constexpr int kClipWidth = 320, kClipHeight = 240, kClipRate = 15;
+// Writes the clip's frames as raw 24-bit RGB, rows top down; false for an
+// unknown clip.
+bool writeClipFrames(const std::string& clip, std::FILE* out);
+
+} // namespace demo

@@ -1,0 +1,369 @@
+// The sample pictures: page backgrounds, the menu bar, button faces in their
+// four states (with black outside their outline, so that their masks leave
+// the page visible there), the help panel and its pop-up menu frames, the
+// twinkling star and the three palette bitmaps of 256-colour screens.
+
+#include "demo/gen/figures.h"
+
+#include "demo/gen/canvas.h"
+#include "platform/owl/dib.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const Rgb kNightTop{10, 14, 44}, kNightBottom{46, 22, 78};
+const Rgb kGold{226, 186, 92}, kCream{250, 240, 214}, kInk{40, 28, 22};
+
+std::string img(const std::string& name) {
+    return "G:\\data\\img\\" + name;
+}
+
+// The frame every page shares: night sky, the title plate and the content
+// panel; the menu bar covers the bottom 70 pixels.
+Canvas pageBase(const char* title, unsigned seed) {
+    Canvas c(800, 600);
+    c.verticalGradient(kNightTop, kNightBottom);
+    c.stars(seed, 260, 0, 530);
+    c.glow(640, 120, 260, Rgb{60, 40, 120}, 0.35);
+    c.roundRect(
+        150, 14, 650, 72, 18,
+        [](double fy) {
+            return mix(Rgb{70, 46, 120}, Rgb{28, 18, 60}, fy);
+        },
+        3, kGold);
+    c.text({title, 400, 43, "Times New Roman", 34, 700, kCream, true, true});
+    return c;
+}
+
+void contentPanel(Canvas& c, double x0, double y0, double x1, double y1) {
+    c.roundRect(
+        x0, y0, x1, y1, 14,
+        [](double fy) {
+            return mix(Rgb{22, 24, 64}, Rgb{34, 20, 62}, fy);
+        },
+        2, Rgb{150, 124, 70});
+}
+
+const char* const kSigns[12] = {"Áries", "Touro",     "Gêmeos",    "Câncer",      "Leão",    "Virgem",
+                                "Libra", "Escorpião", "Sagitário", "Capricórnio", "Aquário", "Peixes"};
+const char* const kSignDates[12] = {"21/3 – 20/4",   "21/4 – 20/5",  "21/5 – 20/6",  "21/6 – 22/7",
+                                    "23/7 – 22/8",   "23/8 – 22/9",  "23/9 – 22/10", "23/10 – 21/11",
+                                    "22/11 – 21/12", "22/12 – 20/1", "21/1 – 19/2",  "20/2 – 20/3"};
+const char* const kSignMarks[12] = {"Ár", "To", "Gê", "Ca", "Le", "Vi", "Li", "Es", "Sa", "Cp", "Aq", "Pe"};
+// Fire, earth, air, water, in the signs' order.
+const Rgb kElements[4] = {{214, 84, 52}, {112, 160, 70}, {226, 200, 90}, {64, 130, 210}};
+const char* const kElementNames[4] = {"fogo", "terra", "ar", "água"};
+
+// A wheel of twelve sectors: rings, spokes and the sign initials around it.
+void wheel(Canvas& c, double cx, double cy, double r, bool signNames) {
+    c.glow(cx, cy, r * 1.5, Rgb{90, 70, 150}, 0.35);
+    c.disk(cx, cy, r, Rgb{24, 22, 60});
+    for (int i = 0; i < 12; ++i) {
+        // Each sector's element tint in the band between the rings.
+        const Rgb tint = scale(kElements[i % 4], 0.55);
+        for (double a = i * 30 + 0.5; a < (i + 1) * 30 - 0.5; a += 0.25) {
+            const double t = (180 + a) * kPi / 180;
+            c.line(cx + std::cos(t) * r * 0.78, cy - std::sin(t) * r * 0.78, cx + std::cos(t) * r * 0.97,
+                   cy - std::sin(t) * r * 0.97, 2.2, tint);
+        }
+    }
+    c.ring(cx, cy, r, 3, kGold);
+    c.ring(cx, cy, r * 0.76, 2, kGold);
+    c.ring(cx, cy, r * 0.3, 2, kGold);
+    for (int i = 0; i < 12; ++i) {
+        const double t = (180 + i * 30) * kPi / 180;
+        c.line(cx + std::cos(t) * r * 0.3, cy - std::sin(t) * r * 0.3, cx + std::cos(t) * r,
+               cy - std::sin(t) * r, 1.5, scale(kGold, 0.8));
+        if (signNames) {
+            const double m = (180 + i * 30 + 15) * kPi / 180;
+            c.text({kSignMarks[i], static_cast<int>(cx + std::cos(m) * r * 0.875),
+                    static_cast<int>(cy - std::sin(m) * r * 0.875), "Times New Roman",
+                    static_cast<int>(r / 9), 700, kCream, true, true});
+        }
+    }
+    c.sphere(cx, cy, r * 0.16, Rgb{250, 190, 60});
+}
+
+void homePage() {
+    Canvas c = pageBase("Korvelanta", 7);
+    wheel(c, 400, 300, 190, true);
+    c.text({"Horóscopo ilustrado", 400, 505, "Times New Roman", 22, 400, kGold, true, true});
+    c.save(img("pg_ini.bmp"));
+}
+
+void signsPage() {
+    Canvas c = pageBase("Os doze signos", 11);
+    contentPanel(c, 20, 86, 780, 522);
+    for (int i = 0; i < 12; ++i) {
+        const int col = i % 4, row = i / 4;
+        const double x0 = 36 + col * 186, y0 = 100 + row * 140;
+        const Rgb e = kElements[i % 4];
+        c.roundRect(
+            x0, y0, x0 + 174, y0 + 126, 12, [&](double fy) { return mix(scale(e, 0.5), scale(e, 0.22), fy); },
+            2, scale(e, 1.2));
+        c.sphere(x0 + 34, y0 + 40, 20, e);
+        c.text({kSigns[i], static_cast<int>(x0 + 62), static_cast<int>(y0 + 26), "Times New Roman", 19, 700,
+                kCream, false, true});
+        c.text({kSignDates[i], static_cast<int>(x0 + 87), static_cast<int>(y0 + 84), "Arial", 15, 400, kCream,
+                true, false});
+        c.text({std::string("signo de ") + kElementNames[i % 4], static_cast<int>(x0 + 87),
+                static_cast<int>(y0 + 106), "Arial", 13, 400, scale(kCream, 0.8), true, false});
+    }
+    c.save(img("pg_sig.bmp"));
+}
+
+void planetsPage() {
+    Canvas c = pageBase("Os planetas", 23);
+    struct Body {
+        const char* name;
+        Rgb color;
+        double r;
+    } const bodies[] = {{"Sol", {255, 196, 60}, 44},       {"Lua", {210, 210, 220}, 18},
+                        {"Mercúrio", {170, 150, 130}, 12}, {"Vênus", {236, 200, 130}, 18},
+                        {"Marte", {214, 90, 60}, 15},      {"Júpiter", {210, 160, 110}, 34},
+                        {"Saturno", {220, 196, 130}, 28},  {"Urano", {130, 210, 220}, 22},
+                        {"Netuno", {70, 110, 230}, 22},    {"Plutão", {170, 140, 120}, 10}};
+    auto arc = [](double x) { return 240 + 110 * std::cos((x - 80) / 640 * kPi); };
+    for (double x = 40; x < 770; x += 0.5)
+        c.blend(static_cast<int>(x), static_cast<int>(arc(x)), scale(kGold, 0.7), 0.7);
+    c.glow(80, arc(80), 170, Rgb{255, 160, 50}, 0.6);
+    for (int i = 0; i < 10; ++i) {
+        const Body& b = bodies[i];
+        const double x = 80 + i * 71, y = arc(x);
+        // Saturn's rings: the far half behind the ball, the near half in front.
+        auto rings = [&](bool nearHalf) {
+            for (double a = 0; a < 360; a += 2) {
+                const double t = a * kPi / 180, u = (a + 2) * kPi / 180;
+                if ((std::sin(t) > 0) == nearHalf)
+                    c.line(x + std::cos(t) * b.r * 1.8,
+                           y + std::sin(t) * b.r * 0.45 - std::cos(t) * b.r * 0.25,
+                           x + std::cos(u) * b.r * 1.8,
+                           y + std::sin(u) * b.r * 0.45 - std::cos(u) * b.r * 0.25, 3, Rgb{210, 190, 140});
+            }
+        };
+        if (i == 6)
+            rings(false);
+        c.sphere(x, y, b.r, b.color);
+        if (i == 6)
+            rings(true);
+        c.text({b.name, static_cast<int>(x), static_cast<int>(y + b.r + 16), "Arial", 15, 700, kCream, true,
+                true});
+    }
+    contentPanel(c, 60, 440, 740, 512);
+    c.text({"O Sol, a Lua e os oito planetas: cada um rege uma parte da vida.", 400, 476, "Times New Roman",
+            19, 400, kCream, true, false});
+    c.save(img("pg_pla.bmp"));
+}
+
+void housesPage() {
+    Canvas c = pageBase("As doze casas", 31);
+    const char* const roman[12] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+    const char* const themes[12] = {"a pessoa",   "os bens",    "a comunicação", "o lar",
+                                    "a criação",  "o trabalho", "as parcerias",  "as mudanças",
+                                    "as viagens", "a carreira", "os amigos",     "o íntimo"};
+    const double cx = 250, cy = 300, r = 200;
+    c.glow(cx, cy, r * 1.4, Rgb{80, 60, 140}, 0.35);
+    for (int i = 0; i < 12; ++i) {
+        // Houses run counter-clockwise from the ascendant on the left.
+        const Rgb tint = i % 2 ? Rgb{44, 36, 96} : Rgb{30, 28, 74};
+        for (double a = i * 30 + 0.3; a < (i + 1) * 30 - 0.3; a += 0.25) {
+            const double t = (180 + a) * kPi / 180;
+            c.line(cx + std::cos(t) * r * 0.25, cy - std::sin(t) * r * 0.25, cx + std::cos(t) * r,
+                   cy - std::sin(t) * r, 2.4, tint);
+        }
+        const double m = (180 + i * 30 + 15) * kPi / 180;
+        c.text({roman[i], static_cast<int>(cx + std::cos(m) * r * 0.68),
+                static_cast<int>(cy - std::sin(m) * r * 0.68), "Times New Roman", 22, 700, kGold, true,
+                true});
+    }
+    c.ring(cx, cy, r, 3, kGold);
+    c.ring(cx, cy, r * 0.25, 2, kGold);
+    for (int i = 0; i < 12; ++i) {
+        const double t = (180 + i * 30) * kPi / 180;
+        c.line(cx + std::cos(t) * r * 0.25, cy - std::sin(t) * r * 0.25, cx + std::cos(t) * r,
+               cy - std::sin(t) * r, i % 3 ? 1.2 : 2.5, scale(kGold, 0.8));
+    }
+    contentPanel(c, 470, 96, 780, 512);
+    for (int i = 0; i < 12; ++i) {
+        c.text({roman[i], 500, 112 + i * 33, "Times New Roman", 20, 700, kGold, false, true});
+        c.text({themes[i], 560, 114 + i * 33, "Arial", 17, 400, kCream, false, false});
+    }
+    c.save(img("pg_cas.bmp"));
+}
+
+void menuBar() {
+    Canvas c(800, 70);
+    c.verticalGradient(Rgb{52, 34, 86}, Rgb{16, 10, 34});
+    for (int x = 0; x < 800; ++x) {
+        c.set(x, 0, kGold);
+        c.set(x, 1, scale(kGold, 0.6));
+        c.set(x, 2, Rgb{20, 12, 40});
+    }
+    c.save(img("menu.bmp"));
+}
+
+// One button face: a stadium with a glossy gradient, its label centred.
+struct Face {
+    Rgb top, bottom, edge, label;
+    double glow = 0;
+    int dy = 0;
+};
+
+void button(const std::string& file, const char* label, int w, int h, const Face& f) {
+    Canvas c(w, h);
+    const double r = h / 2.0 - 1;
+    c.roundRect(
+        1, 1, w - 1, h - 1, r, [&](double fy) { return mix(f.top, f.bottom, fy); }, 2, f.edge);
+    // The gloss on the upper half.
+    c.roundRect(
+        5, 4, w - 5, h / 2.0, r - 4,
+        [&](double) {
+            return mix(f.top, Rgb{255, 255, 255}, 0.25);
+        },
+        0);
+    if (f.glow > 0)
+        c.glow(w / 2.0, h / 2.0, w / 1.6, Rgb{255, 220, 140}, f.glow);
+    c.text({label, w / 2, h / 2 + f.dy, "Arial", h > 40 ? 16 : 14, 700, f.label, true, true});
+    c.cutOut(r + 1);
+    c.save(img(file));
+}
+
+// The four faces of a button: normal, pressed (down), selected (hot) and
+// disabled, named <stem>_n, _p, _s and _d.
+void buttonFaces(const std::string& stem, const char* label, int w, int h) {
+    button(stem + "_n.bmp", label, w, h, {{70, 60, 140}, {30, 24, 80}, kGold, kCream});
+    button(stem + "_p.bmp", label, w, h,
+           {{120, 80, 30}, {200, 150, 60}, Rgb{255, 230, 150}, Rgb{255, 250, 230}, 0, 1});
+    button(stem + "_s.bmp", label, w, h,
+           {{100, 90, 190}, {50, 40, 120}, Rgb{255, 220, 130}, Rgb{255, 255, 255}, 0.25});
+    button(stem + "_d.bmp", label, w, h,
+           {{80, 78, 90}, {50, 48, 60}, Rgb{120, 116, 120}, Rgb{150, 146, 150}});
+}
+
+void helpPanel() {
+    Canvas c(520, 400);
+    c.roundRect(
+        0, 0, 520, 400, 16,
+        [](double fy) {
+            return mix(Rgb{250, 242, 220}, Rgb{232, 216, 182}, fy);
+        },
+        4, Rgb{130, 96, 40});
+    c.roundRect(
+        12, 10, 508, 50, 10,
+        [](double fy) {
+            return mix(Rgb{120, 84, 40}, Rgb{90, 60, 28}, fy);
+        },
+        0);
+    c.text({"Ajuda", 260, 30, "Times New Roman", 26, 700, kCream, true, true});
+    c.cutOut(16);
+    c.save(img("ajuda.bmp"));
+}
+
+// The intro page: a dark stage with a gold frame around the place of its
+// video (320 x 240 at 160, 120).
+void introPage() {
+    Canvas c(640, 480);
+    c.verticalGradient(Rgb{8, 8, 26}, Rgb{26, 12, 46});
+    c.stars(41, 90);
+    c.roundRect(
+        150, 110, 490, 370, 8,
+        [](double) {
+            return Rgb{4, 4, 12};
+        },
+        3, kGold);
+    c.text({"Introdução", 320, 60, "Times New Roman", 32, 700, kCream, true, true});
+    c.text(
+        {"Korvelanta, o horóscopo ilustrado", 320, 420, "Arial", 16, 400, scale(kCream, 0.8), true, false});
+    c.save(img("intro.bmp"));
+}
+
+// The help pop-up menu: three frames, the panel's light growing as it opens.
+void helpPopupFrames() {
+    for (int k = 0; k < 3; ++k) {
+        Canvas c(128, 148);
+        c.roundRect(
+            0, 0, 128, 148, 12,
+            [&](double fy) {
+                return mix(Rgb{40, 30, 80}, Rgb{18, 12, 40}, fy);
+            },
+            2, scale(kGold, 0.5 + 0.25 * k));
+        c.glow(64, 74, 90, Rgb{120, 90, 200}, 0.12 * k);
+        c.save(img("pajd0" + std::to_string(k) + ".bmp"));
+    }
+}
+
+// A four-pointed star that swells and fades over eight frames.
+void twinklingStar() {
+    for (int k = 0; k < 8; ++k) {
+        Canvas c(40, 40);
+        const double s = 0.55 + 0.45 * std::sin(k / 8.0 * kPi);
+        c.glow(20, 20, 18 * s, Rgb{255, 240, 200}, 0.9);
+        c.line(20 - 18 * s, 20, 20 + 18 * s, 20, 2, Rgb{255, 250, 230});
+        c.line(20, 20 - 18 * s, 20, 20 + 18 * s, 2, Rgb{255, 250, 230});
+        c.disk(20, 20, 3.5 * s, Rgb{255, 255, 255});
+        // Outside the star's light the frame stays black: the mask's transparent part.
+        c.save(img("estr0" + std::to_string(k) + ".bmp"));
+    }
+}
+
+// A palette bitmap: 16 x 16 pixels of 8 bits whose colour table holds a
+// 6 x 6 x 6 colour cube and a grey ramp (236 colours), then black.
+void palette(const std::string& file, double warmth) {
+    TDib dib(16, 16, 256);
+    RGBQUAD* colors = dib.GetColors();
+    int n = 0;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                colors[n++] = RGBQUAD{static_cast<BYTE>(b * 51), static_cast<BYTE>(g * 51),
+                                      static_cast<BYTE>(std::min(255.0, r * 51 * warmth)), 0};
+    for (int i = 0; i < 20; ++i) {
+        const BYTE v = static_cast<BYTE>(12 + i * 12);
+        colors[n++] = RGBQUAD{v, v, v, 0};
+    }
+    auto* bits = static_cast<BYTE*>(dib.GetBits());
+    for (int i = 0; i < 256; ++i)
+        bits[i] = static_cast<BYTE>(i < n ? i : 0);
+    if (!dib.WriteFile(img(file).c_str()))
+        throw std::runtime_error("cannot write " + file);
+}
+
+} // namespace
+
+void writePictures() {
+    homePage();
+    signsPage();
+    planetsPage();
+    housesPage();
+    menuBar();
+    const struct {
+        const char* stem;
+        const char* label;
+    } bar[] = {{"b_ini", "Início"}, {"b_sig", "Signos"}, {"b_pla", "Planetas"}, {"b_cas", "Casas"},
+               {"b_aju", "Ajuda"},  {"b_mus", "Música"}, {"b_sai", "Sair"}};
+    for (const auto& b : bar)
+        buttonFaces(b.stem, b.label, 104, 44);
+    const struct {
+        const char* stem;
+        const char* label;
+    } help[] = {{"b_sob", "Sobre"}, {"b_con", "Conteúdo"}, {"b_int", "Introdução"}};
+    for (const auto& b : help)
+        buttonFaces(b.stem, b.label, 104, 36);
+    helpPanel();
+    introPage();
+    helpPopupFrames();
+    twinklingStar();
+    palette("palpers.bmp", 1.0);
+    palette("palinfo.bmp", 0.9);
+    palette("palintr.bmp", 1.0);
+}
+
+} // namespace demo

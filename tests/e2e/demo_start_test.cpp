@@ -1,0 +1,225 @@
+// The program's start-up on the sample data set as the build made it (the
+// program folder is the programs' folder, drive C; the data folder is drive
+// D): no error box, the data folder from its settings file, the messages and
+// palettes read; then the object base and alphabet that the later loading
+// steps read, and the files that its stored objects name.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "main/owlmain.h"
+#include "platform/backend/headless/driver.h"
+#include "platform/owl/framewindow.h"
+#include "platform/owl/gdiobject.h"
+#include "platform/rtl/drive.h"
+#include "platform/rtl/file.h"
+#include "platform/win/queue.h"
+#include "screenlib/base/alphabet.h"
+#include "screenlib/base/base.h"
+#include "screenlib/base/helptopic.h"
+#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/balloon.h"
+#include "screenlib/screens/mainframe.h"
+#include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/mymenu.h"
+
+namespace {
+
+using App = TMainApplication;
+using platform::backend::headless::Driver;
+using platform::backend::headless::WindowInfo;
+
+class Demo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::is_regular_file(KORV_DEMO_PROGRAM "/data/base/korvelan.db"))
+            << "the sample data set is not built (target demo)";
+        platform::rtl::setDriveMap({{'C', KORV_DEMO_PROGRAM}, {'D', KORV_DEMO_DISC}});
+    }
+};
+
+struct Outcome {
+    bool boxShown = false;
+    std::string boxText;
+    bool started = false;
+    std::string cdDir, baseDir;
+    std::vector<std::string> messages;
+    PALETTEENTRY person[256] = {}, info[256] = {}, inter[256] = {};
+    int result = -99;
+};
+
+// Runs the program until its start-up is over, then ends it as its exit
+// button would.
+Outcome startProgram(int depth) {
+    Outcome out;
+    Driver driver(800, 600, depth);
+    bool quitAsked = false;
+    driver.backend().setIdleHandler([&]() -> bool {
+        TApplication* app = GetApplicationObject();
+        TFrameWindow* frame = app ? app->GetMainWindow() : nullptr;
+        if (!frame || !frame->HWindow)
+            return false;
+        for (const WindowInfo& w : driver.windows())
+            if (w.visible && w.className == "bordlg" && GetDlgItem(w.hwnd, 1)) {
+                out.boxShown = true;
+                out.boxText = GetWindowTextString(GetDlgItem(w.hwnd, 101));
+                PostMessage(w.hwnd, WM_COMMAND, 1, 0);
+                return true;
+            }
+        if (quitAsked)
+            return false;
+        quitAsked = true;
+        out.started = !App::FlagError;
+        out.cdDir = App::cdDir;
+        out.baseDir = App::baseDir;
+        for (int i = 0; i < App::numbMess; ++i)
+            out.messages.push_back(App::Message(i) ? App::Message(i) : "");
+        const std::pair<TPalette*, PALETTEENTRY*> palettes[] = {
+            {App::personPalette, out.person}, {App::infoPalette, out.info}, {App::interPalette, out.inter}};
+        for (auto [p, e] : palettes)
+            if (p)
+                p->GetPaletteEntries(0, 256, e);
+        PostMessage(frame->HWindow, WM_COMMAND, CM_QUIT, 0);
+        return true;
+    });
+    std::string program = "C:\\VEXMOOR";
+    char* argv[] = {program.data(), nullptr};
+    out.result = OwlMain(1, argv);
+    return out;
+}
+
+// The message file's lines, read apart from the program.
+std::vector<std::string> messageLines() {
+    std::ifstream in(KORV_DEMO_DISC "/data/korvelan.msg", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(!line.empty() && line.back() == '\r') << "a line without CR LF: " << line;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(Demo, StartupPassesEveryCheck) {
+    const std::vector<std::string> lines = messageLines();
+    ASSERT_GT(lines.size(), 1u);
+    ASSERT_EQ(std::stoi(lines[0]), static_cast<int>(lines.size()) - 1);
+
+    for (int depth : {32, 8}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        const Outcome r = startProgram(depth);
+        EXPECT_FALSE(r.boxShown) << r.boxText;
+        EXPECT_TRUE(r.started);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.baseDir, "C:\\");
+        EXPECT_EQ(r.cdDir, "D:\\");
+        ASSERT_EQ(r.messages.size(), 6 + lines.size() - 1);
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(r.messages[5 + i], lines[i]);
+        if (depth == 8) {
+            // Each palette bitmap's colour table, not the black of a missing one.
+            for (const PALETTEENTRY* p : {r.person, r.info, r.inter}) {
+                int lit = 0;
+                for (int i = 10; i < 246; ++i)
+                    lit += p[i].peRed + p[i].peGreen + p[i].peBlue > 0;
+                EXPECT_GT(lit, 200);
+            }
+        }
+    }
+}
+
+TEST_F(Demo, AlphabetSortsAccentedLettersWithTheirBaseLetter) {
+    TAlphabetical alpha("D:\\data\\alpha");
+    const std::string e = "\xC9vora", a = "\xC1gueda"; // Évora, Águeda
+    EXPECT_LT(alpha.compstring(e.c_str(), "Faro"), 0);
+    EXPECT_GT(alpha.compstring(e.c_str(), "Elvas"), 0);
+    EXPECT_LT(alpha.compstring(a.c_str(), "Braga"), 0);
+    EXPECT_LT(alpha.compstring("Porto", "Portugal"), 0);
+    EXPECT_LT(alpha.compstring("Rio Claro", "Rio-Grande"), 0);
+}
+
+// Every file that the base's stored objects name, for the checks below.
+struct Named {
+    std::set<std::string> disc, program; // relative DOS names
+};
+
+void collect(TWindow* w, Named& n) {
+    if (auto* b = dynamic_cast<TMyButton*>(w)) {
+        for (const TMyFaceSet* s : {&b->pressedFaces, &b->disabledFaces, &b->selectedFaces})
+            if (!s->fileName.empty())
+                n.disc.insert(s->fileName);
+        if (!b->soundName.empty())
+            n.program.insert(b->soundName);
+    }
+    if (auto* m = dynamic_cast<TMyWindow*>(w); m && !m->bitmapFile.empty())
+        n.disc.insert(m->bitmapFile);
+    for (TWindow* c : w->Children())
+        collect(c, n);
+}
+
+TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
+    auto base = TBase::readBase("C:\\data\\base\\korvelan.db", "C:\\");
+    ASSERT_TRUE(base);
+    base->loadCmt();
+    // The exit question, in Windows-1252.
+    ASSERT_TRUE(base->getComment(127));
+    EXPECT_STREQ(base->getComment(127), "N\xE3o");
+    EXPECT_TRUE(base->getComment(158) && base->getComment(159) && base->getComment(126));
+
+    std::unique_ptr<TWindow> look(base->getObject("ABALLP"));
+    EXPECT_TRUE(dynamic_cast<TMyBallonParam*>(look.get()));
+
+    Named named;
+    std::unique_ptr<TWindow> menu(base->getObject("MNMAIN"));
+    auto* bar = dynamic_cast<TMyMenu*>(menu.get());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->buttonCount, 7);
+    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS"})
+        EXPECT_TRUE(bar->ButtonWithName(page)) << page;
+    collect(bar, named);
+    std::unique_ptr<TWindow> popup(base->getObject("MPHELP"));
+    auto* help = dynamic_cast<TMyPopUpMenu*>(popup.get());
+    ASSERT_TRUE(help);
+    for (int command : {24062, 24063, 24168})
+        EXPECT_TRUE(help->ButtonWithId(command)) << command;
+    collect(help, named);
+    for (const char* star : {"ESTR1", "ESTR2"}) {
+        std::unique_ptr<TWindow> w(base->getObject(star));
+        ASSERT_TRUE(dynamic_cast<TMyWindow*>(w.get())) << star;
+        collect(w.get(), named);
+    }
+
+    // Every picture and sound named is in place; a sequence by its frame 0.
+    for (std::string name : named.disc) {
+        if (const auto star = name.find('*'); star != std::string::npos)
+            name.replace(star, name.find('.') - star, name.find('.') - star, '0');
+        EXPECT_TRUE(platform::rtl::isFile("D:\\" + name)) << name;
+    }
+    for (const std::string& name : named.program)
+        EXPECT_TRUE(platform::rtl::isFile("C:\\" + name)) << name;
+    for (const char* f : {"data\\sound\\fone.wav", "data\\video\\trelb.avi", "data\\video\\glens.avi",
+                          "data\\video\\intro.avi", "data\\img\\palpers.bmp"})
+        EXPECT_TRUE(platform::rtl::isFile(std::string("D:\\") + f)) << f;
+
+    // The help topics: contents and about, and every link leads to a topic.
+    std::set<std::string> seen, todo{"HCONT", "ABOUT"};
+    while (!todo.empty()) {
+        const std::string key = *todo.begin();
+        todo.erase(todo.begin());
+        seen.insert(key);
+        auto topic = base->getHelpTopic(key.c_str());
+        ASSERT_TRUE(topic) << key;
+        if (const RefTable* refs = topic->refTable())
+            for (int i = 0; i < refs->count(); ++i)
+                if (!seen.count(refs->getRef(i)->name))
+                    todo.insert(refs->getRef(i)->name);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCAS", "HCONT", "HINI", "HPLA", "HSIG"}));
+}
+
+} // namespace
