@@ -28,10 +28,10 @@ TStartupDialog::TStartupDialog(TWindow* parent)
 
 void TStartupDialog::SetupWindow() {
     TDialog::SetupWindow();
-    if (TMainApplication::numbMess > 0 && TMainApplication::Message(0))
-        SetCaption(TMainApplication::Message(0));
-    if (TMainApplication::numbMess > 5 && TMainApplication::Message(5))
-        text->SetText(TMainApplication::Message(5));
+    if (programState().messages.numbMess() > 0 && programState().messages.Message(0))
+        SetCaption(programState().messages.Message(0));
+    if (programState().messages.numbMess() > 5 && programState().messages.Message(5))
+        text->SetText(programState().messages.Message(5));
     centreOverMainWindow(*this);
 }
 
@@ -42,11 +42,11 @@ TMessageDialog::TMessageDialog(TWindow* parent, std::int16_t caption, std::int16
 
 void TMessageDialog::SetupWindow() {
     TDialog::SetupWindow();
-    if (const char* s = TMainApplication::Message(captionIndex))
+    if (const char* s = programState().messages.Message(captionIndex))
         SetCaption(s);
-    if (const char* s = TMainApplication::Message(textIndex))
+    if (const char* s = programState().messages.Message(textIndex))
         text->SetText(s);
-    if (const char* s = TMainApplication::Message(buttonIndex))
+    if (const char* s = programState().messages.Message(buttonIndex))
         button->SetCaption(s);
     centreOverMainWindow(*this);
 }

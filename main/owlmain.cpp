@@ -21,7 +21,7 @@ int OwlMain(int argc, char* argv[]) {
     std::unique_ptr<vexmoorApp> app(new (std::nothrow) vexmoorApp);
     if (!app)
         return -1;
-    TMainApplication::prgDir = programFolder(argc > 0 && argv[0] ? argv[0] : "");
+    programState().folders.prgDir = programFolder(argc > 0 && argv[0] ? argv[0] : "");
     const int result = app->Run();
     app.reset();
     return result;

@@ -11,14 +11,15 @@ constexpr int kStringSize = 128;
 
 vexmoorApp::vexmoorApp() {
     SetResources(&vexmoor::resources());
-    GrowMessages(kStartupStrings);
+    Messages& messages = programState().messages;
+    messages.GrowMessages(kStartupStrings);
     for (int i = 0; i < kStartupStrings; ++i) {
         char text[kStringSize];
         if (LoadString(static_cast<UINT>(i + 1), text, kStringSize) <= 0) {
             text[0] = ' ';
             text[1] = '\0';
         }
-        SetMessage(i, text);
+        messages.SetMessage(i, text);
     }
 }
 

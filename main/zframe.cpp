@@ -15,8 +15,8 @@ TZFrameWindow::~TZFrameWindow() {
 
 void TZFrameWindow::SetupWindow() {
     TMainFrameWindow::SetupWindow();
-    if (TMainApplication::numbMess > 0 && TMainApplication::Message(0))
-        SetCaption(TMainApplication::Message(0));
+    if (programState().messages.numbMess() > 0 && programState().messages.Message(0))
+        SetCaption(programState().messages.Message(0));
     notice = new TStartupDialog(this);
     if (!notice->Create()) {
         delete notice;
@@ -37,9 +37,9 @@ bool TZFrameWindow::PreProcessMsg(MSG& msg) {
         notice->SetFocus();
     }
     const bool command = msg.message == WM_COMMAND;
-    if (command && msg.wParam == CM_QUIT && TMainApplication::FlagError) {
-        TMessageDialog box(this, TMainApplication::TitleError, TMainApplication::ButError,
-                           TMainApplication::MessError);
+    if (command && msg.wParam == CM_QUIT && programState().error.FlagError) {
+        TMessageDialog box(this, programState().error.TitleError, programState().error.ButError,
+                           programState().error.MessError);
         box.Execute();
     }
     const bool handled = TMainFrameWindow::PreProcessMsg(msg);

@@ -1,5 +1,11 @@
 #include "screenlib/base/base.h"
 
+#include "screenlib/base/atlas.h"
+#include "screenlib/base/helptopic.h"
+#include "screenlib/base/knobject.h"
+#include "screenlib/base/topicfile.h"
+#include "screenlib/base/winfile.h"
+
 #include "platform/bids/fpstream.h"
 #include "platform/rtl/file.h"
 #include "screenlib/base/base_generation.h"

@@ -8,16 +8,22 @@
 // tool that builds a base; the program only reads.
 
 #include "platform/bids/objstrm.h"
-#include "screenlib/base/atlas.h"
-#include "screenlib/base/helptopic.h"
-#include "screenlib/base/knobject.h"
-#include "screenlib/base/topicfile.h"
-#include "screenlib/base/winfile.h"
+#include "platform/owl/window.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class HelpTopic;
+class TCity;
+class TCityList;
+class TKnObject;
+class TKnObjectList;
+class TLand;
+class TLandList;
+class TResourceTopicFile;
+class TResourceWindowFile;
 
 class TBase : public TStreamableBase {
 public:
@@ -56,6 +62,15 @@ public:
     // name is empty, there is no window file, the name is not a key or the
     // record cannot be read. Callers convert it to the class they need.
     TWindow* getObject(const char* name);
+    // The object of that name as a T (the caller owns it), or null; an
+    // object of another class counts as missing and is deleted.
+    template <class T> std::unique_ptr<T> getObjectAs(const char* name) {
+        TWindow* object = getObject(name);
+        T* typed = dynamic_cast<T*>(object);
+        if (!typed)
+            delete object;
+        return std::unique_ptr<T>(typed);
+    }
     // A new topic joined to the master topic's tables, or null.
     std::unique_ptr<HelpTopic> getHelpTopic(const char* name);
     // The base's own information object of that name, or null.

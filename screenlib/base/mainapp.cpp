@@ -4,95 +4,22 @@
 #include "platform/owl/gdiobject.h"
 #include "platform/owl/printer.h"
 #include "platform/win/paint.h"
-#include "screenlib/base/mcisound.h"
 #include "screenlib/screens/mainframe.h"
 
-#include <cstring>
-#include <limits>
 #include <vector>
 
-std::int16_t TMainApplication::FlagError = 0;
-std::int16_t TMainApplication::TitleError = 0;
-std::int16_t TMainApplication::MessError = 0;
-std::int16_t TMainApplication::ButError = 0;
-std::int16_t TMainApplication::ScreenWhidth = 0;
-std::int16_t TMainApplication::ScreenHight = 0;
-std::int16_t TMainApplication::ScreenBitPalette = 0;
-std::int16_t TMainApplication::numbMess = 0;
-char** TMainApplication::MessList = nullptr;
-std::string TMainApplication::prgDir;
-std::string TMainApplication::baseDir;
-std::string TMainApplication::cdDir;
-std::uint16_t TMainApplication::MousCursor = 0;
-std::int16_t TMainApplication::LastNumbTimer = 100;
-std::int16_t TMainApplication::LmouseDown = 0;
-std::int16_t TMainApplication::RmouseDown = 0;
-char* TMainApplication::NameInfObj = nullptr;
-char* TMainApplication::NameHTopic = nullptr;
-TAlphabetical* TMainApplication::ATable = nullptr;
-TBase* TMainApplication::BASE = nullptr;
-TMyButton* TMainApplication::selButton = nullptr;
-TMyBallonWindow* TMainApplication::mBallon = nullptr;
-TMyBallonParam* TMainApplication::BALLONP = nullptr;
-std::int16_t TMainApplication::flagDelScreen = 1;
-std::int16_t TMainApplication::fPresentVideo = 0;
-std::int16_t TMainApplication::fPresentSound = 0;
-std::int16_t TMainApplication::flagSound = 1;
-std::uint32_t TMainApplication::FMLastPos = 0;
-TMyMCISound* TMainApplication::mainFoneMusic = nullptr;
-TMyMapWindow* TMainApplication::MapWindow = nullptr;
-TPalette* TMainApplication::sysPalette = nullptr;
-TPalette* TMainApplication::interPalette = nullptr;
-TPalette* TMainApplication::infoPalette = nullptr;
-TPalette* TMainApplication::personPalette = nullptr;
-char* TMainApplication::lastNameButtonObject = nullptr;
-
-namespace {
-
-template <typename T> void deleteAndClear(T*& p) {
-    delete p;
-    p = nullptr;
-}
-
-void freeText(char*& p) {
-    delete[] p;
-    p = nullptr;
-}
-
-} // namespace
-
 TMainApplication::TMainApplication() : TApplication("") {
-    numbMess = 0;
-    ScreenWhidth = 0;
-    ScreenHight = 0;
-    ScreenBitPalette = 0;
-    FlagError = 0;
-    MessList = nullptr;
-    baseDir.clear();
-    cdDir.clear();
-    prgDir.clear();
+    ProgramState& st = programState();
+    st.messages.MessList.clear();
+    st.screen = {};
+    st.error.FlagError = 0;
+    st.folders = {};
 }
 
 TMainApplication::~TMainApplication() {
-    deleteAndClear(Printer);
-    if (MessList) {
-        for (int i = 0; i < numbMess; ++i)
-            freeText(MessList[i]);
-        delete[] MessList;
-        MessList = nullptr;
-    }
-    numbMess = 0;
-    baseDir.clear();
-    cdDir.clear();
-    prgDir.clear();
-    freeText(NameHTopic);
-    freeText(NameInfObj);
-    deleteAndClear(mainFoneMusic);
-    sysPalette = nullptr;
-    deleteAndClear(interPalette);
-    deleteAndClear(infoPalette);
-    deleteAndClear(personPalette);
-    freeText(lastNameButtonObject);
+    delete Printer;
+    Printer = nullptr;
+    programState().releaseApplicationPart();
     // The base class then deletes the main window (the frame).
 }
 
@@ -121,6 +48,7 @@ void TMainApplication::ClearSysPalette() {
 }
 
 void TMainApplication::SetSysPalette() {
+    TPalette* sysPalette = programState().palettes.sysPalette;
     if (!sysPalette)
         return;
     ClearSysPalette();
@@ -130,36 +58,4 @@ void TMainApplication::SetSysPalette() {
     // The realised colours stay in the system palette after the DC goes.
     SelectPalette(dc, old, FALSE);
     ReleaseDC(nullptr, dc);
-}
-
-const char* TMainApplication::Message(int n) {
-    if (!MessList || n < 0 || n >= numbMess)
-        return nullptr;
-    return MessList[n];
-}
-
-bool TMainApplication::GrowMessages(int count) {
-    if (count <= 0)
-        return true;
-    if (count > std::numeric_limits<std::int16_t>::max() - numbMess)
-        return false;
-    const int total = numbMess + count;
-    char** list = new char*[total]();
-    for (int i = 0; i < numbMess; ++i)
-        list[i] = MessList[i];
-    delete[] MessList;
-    MessList = list;
-    numbMess = static_cast<std::int16_t>(total);
-    return true;
-}
-
-void TMainApplication::SetMessage(int n, const char* text) {
-    if (!MessList || n < 0 || n >= numbMess)
-        return;
-    freeText(MessList[n]);
-    if (text) {
-        const std::size_t len = std::strlen(text);
-        MessList[n] = new char[len + 1];
-        std::memcpy(MessList[n], text, len + 1);
-    }
 }

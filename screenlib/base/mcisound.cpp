@@ -24,7 +24,7 @@ TMyMCISound::~TMyMCISound() {
 }
 
 int TMyMCISound::play() {
-    if (!TMainApplication::fPresentSound || flagPlay || fileName.empty() || !window)
+    if (!programState().sound.fPresentSound || flagPlay || fileName.empty() || !window)
         return 0;
     MCI_WAVE_OPEN_PARMS open;
     open.lpstrElementName = fileName.c_str();
@@ -96,31 +96,31 @@ void TMyMCISound::StopMCI() {
 }
 
 std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name) {
-    const std::string path = TMainApplication::prgDir + name;
+    const std::string path = programState().folders.prgDir + name;
     auto sound = std::make_unique<TMyMCISound>(owner, path.c_str());
-    if (TMyMCISound* music = TMainApplication::mainFoneMusic) {
-        if (TMainApplication::flagSound) {
+    Sound& st = programState().sound;
+    if (TMyMCISound* music = st.mainFoneMusic.get()) {
+        if (st.flagSound) {
             music->pause();
-            TMainApplication::FMLastPos = music->lastPos;
+            st.FMLastPos = music->lastPos;
         }
-        delete music;
-        TMainApplication::mainFoneMusic = nullptr;
+        st.mainFoneMusic.reset();
     }
     return sound;
 }
 
 void restoreMusic(TWindow* fallback) {
-    if (!TMainApplication::fPresentSound || TMainApplication::mainFoneMusic)
+    if (!programState().sound.fPresentSound || programState().sound.mainFoneMusic)
         return;
     TWindow* notice = fallback;
     if (TApplication* app = GetApplicationObject())
         if (TWindow* main = app->GetMainWindow())
             notice = main;
-    const std::string path = TMainApplication::cdDir + "data\\sound\\fone.wav";
-    auto* music = new TMyMCISound(notice, path.c_str());
-    TMainApplication::mainFoneMusic = music;
+    const std::string path = programState().folders.cdDir + "data\\sound\\fone.wav";
+    programState().sound.mainFoneMusic = std::make_unique<TMyMCISound>(notice, path.c_str());
+    TMyMCISound* music = programState().sound.mainFoneMusic.get();
     music->flagResume = 1;
-    music->lastPos = TMainApplication::FMLastPos;
-    if (TMainApplication::flagSound)
+    music->lastPos = programState().sound.FMLastPos;
+    if (programState().sound.flagSound)
         music->play();
 }

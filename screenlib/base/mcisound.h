@@ -46,7 +46,7 @@ private:
 // A short sound from the program folder (a button click, a pop-up opening) in
 // place of the background music: makes the sound with notices to `owner`,
 // then stops and deletes the music, keeping its position in
-// TMainApplication::FMLastPos. The caller plays the sound.
+// programState().sound.FMLastPos. The caller plays the sound.
 std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name);
 // Makes the background music again, continuing at FMLastPos, unless sound is
 // off or the music exists. Its notices go to the main window, or to

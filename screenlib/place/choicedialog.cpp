@@ -6,6 +6,7 @@
 #include "platform/owl/framewindow.h"
 #include "platform/owl/listbox.h"
 #include "screenlib/base/alphabet.h"
+#include "screenlib/base/atlas.h"
 #include "screenlib/base/base.h"
 #include "screenlib/base/mainapp.h"
 
@@ -30,7 +31,7 @@ constexpr std::array<std::int16_t, 102> kListedLands = {
     154, 156, 158, 162, 163, 164, 165, 169, 170, 172, 173, 176, 177, 180, 182, 189, 190, 193};
 
 int compareNames(const char* a, const char* b) {
-    const TAlphabetical* table = TMainApplication::ATable;
+    const TAlphabetical* table = programState().ATable.get();
     return table && table->hasAlphabet() ? table->compstring(a, b) : std::strcmp(a, b);
 }
 
@@ -45,7 +46,7 @@ bool nameLess(const char* a, const char* b) {
 } // namespace
 
 const char* atlasName(std::int16_t n) {
-    const TBase* base = TMainApplication::BASE;
+    const TBase* base = programState().BASE.get();
     if (!base || n == 0)
         return nullptr;
     return base->getComment(static_cast<std::uint16_t>(n));
@@ -136,7 +137,7 @@ void TChoiceDialog::centreOverMainWindow() {
 void TChoiceDialog::SetupWindow() {
     TDialog::SetupWindow();
     centreOverMainWindow();
-    if (TMainApplication::BASE) {
+    if (programState().BASE) {
         if (const char* s = atlasName(landKey ? landKey : kLandsCaption))
             SetCaption(s);
         if (const char* s = atlasName(kOkText))
@@ -158,7 +159,7 @@ void TChoiceDialog::SetupWindow() {
 // Entries without a name text are left out: they could not be shown, and a
 // nameless entry would stop the ordering and the list at its place.
 void TChoiceDialog::loadLand() {
-    const TBase* base = TMainApplication::BASE;
+    const TBase* base = programState().BASE.get();
     const TLandList* lands = base ? base->landList() : nullptr;
     if (!lands || !landList)
         return;
@@ -170,7 +171,7 @@ void TChoiceDialog::loadLand() {
 }
 
 void TChoiceDialog::loadCity() {
-    const TBase* base = TMainApplication::BASE;
+    const TBase* base = programState().BASE.get();
     const TCityList* cities = base ? base->cityList() : nullptr;
     if (!cities || !cityList)
         return;

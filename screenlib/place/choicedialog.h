@@ -7,7 +7,7 @@
 //
 // Entries borrow their names from the object base's numbered texts; the base
 // outlives the dialog. They are sorted by the collation alphabet
-// (TMainApplication::ATable), or by bytes when none is loaded.
+// (programState().ATable), or by bytes when none is loaded.
 
 #include "platform/owl/dialog.h"
 

@@ -142,8 +142,8 @@ TMyBallonWindow::TMyBallonWindow(TWindow* parent, const char* t, TModule* module
 
 TMyBallonWindow::~TMyBallonWindow() {
     Destroy();
-    if (TMainApplication::mBallon == this)
-        TMainApplication::mBallon = nullptr;
+    if (programState().hot.mBallon == this)
+        programState().hot.mBallon = nullptr;
     // Deleted with its host before its owner: the owner must not delete it again.
     if (balloonOwner && balloonOwner->balloon == this)
         balloonOwner->balloon = nullptr;
@@ -151,7 +151,7 @@ TMyBallonWindow::~TMyBallonWindow() {
 
 void TMyBallonWindow::setText(const char* t) {
     text.clear();
-    if (const TMyBallonParam* p = TMainApplication::BALLONP) {
+    if (const auto* p = dynamic_cast<const TMyBallonParam*>(programState().BALLONP.get())) {
         for (int n = 0; n < 3; ++n) {
             red[n] = p->red[n];
             green[n] = p->green[n];
@@ -210,8 +210,8 @@ void TMyBallonWindow::Up(TMyWindow* newHost) {
                 // The shape is the same upside down, so the row order does not matter.
                 lightenStadium(static_cast<std::uint8_t*>(dib.GetBits()), stride, Attr.W, Attr.H);
                 TMemoryDC mem;
-                if (TMainApplication::sysPalette) {
-                    mem.SelectObject(*TMainApplication::sysPalette);
+                if (programState().palettes.sysPalette) {
+                    mem.SelectObject(*programState().palettes.sysPalette);
                     mem.RealizePalette();
                 }
                 mem.SelectObject(*composed);
@@ -244,9 +244,9 @@ void TMyBallonWindow::Draw(TDC& dc, TRect& rect, int) {
         return;
     {
         TMemoryDC mem(dc);
-        if (TMainApplication::sysPalette) {
-            mem.SelectObject(*TMainApplication::sysPalette);
-            dc.SelectObject(*TMainApplication::sysPalette);
+        if (programState().palettes.sysPalette) {
+            mem.SelectObject(*programState().palettes.sysPalette);
+            dc.SelectObject(*programState().palettes.sysPalette);
             dc.RealizePalette();
         }
         mem.SelectObject(*composed);

@@ -9,8 +9,8 @@ std::unique_ptr<TBitmap> screenCompatiblePicture(int w, int h) {
     if (w <= 0 || h <= 0)
         return nullptr;
     TScreenDC screen;
-    if (TMainApplication::sysPalette) {
-        screen.SelectObject(*TMainApplication::sysPalette);
+    if (programState().palettes.sysPalette) {
+        screen.SelectObject(*programState().palettes.sysPalette);
         screen.RealizePalette();
     }
     try {

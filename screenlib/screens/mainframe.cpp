@@ -35,15 +35,15 @@ bool postCommand(HWND hwnd, unsigned command) {
 TMainFrameWindow::TMainFrameWindow(const char* title) : TFrameWindow(nullptr, title) {
     {
         TScreenDC dc;
-        App::ScreenWhidth = static_cast<std::int16_t>(dc.GetDeviceCaps(HORZRES));
-        App::ScreenHight = static_cast<std::int16_t>(dc.GetDeviceCaps(VERTRES));
-        App::ScreenBitPalette = static_cast<std::int16_t>(dc.GetDeviceCaps(BITSPIXEL));
+        programState().screen.ScreenWhidth = static_cast<std::int16_t>(dc.GetDeviceCaps(HORZRES));
+        programState().screen.ScreenHight = static_cast<std::int16_t>(dc.GetDeviceCaps(VERTRES));
+        programState().screen.ScreenBitPalette = static_cast<std::int16_t>(dc.GetDeviceCaps(BITSPIXEL));
     }
     Attr.Style = WS_POPUP | WS_VISIBLE;
     Attr.X = 0;
     Attr.Y = 0;
-    Attr.W = App::ScreenWhidth;
-    Attr.H = App::ScreenHight;
+    Attr.W = programState().screen.ScreenWhidth;
+    Attr.H = programState().screen.ScreenHight;
     // The screen under the frame stays as it is until something is drawn.
     SetBkgndColor(kBkgndNone);
 }
@@ -51,13 +51,12 @@ TMainFrameWindow::TMainFrameWindow(const char* title) : TFrameWindow(nullptr, ti
 TMainFrameWindow::~TMainFrameWindow() {
     Destroy();
     stage = nullptr;
-    delete App::ATable;
-    App::ATable = nullptr;
-    delete App::BASE;
-    App::BASE = nullptr;
-    // FIXME: delete the balloon look here once its class exists; until then
-    // nothing sets it.
-    App::BALLONP = nullptr;
+    // The frame ends the alphabet, the balloon look and the object base that
+    // start-up made; the application owns the rest of the state.
+    ProgramState& st = programState();
+    st.releaseAlphabet();
+    st.releaseBallonParam();
+    st.releaseBase();
     firstVideo = nullptr;
     introWindow = nullptr;
     delete secondVideo;
@@ -95,10 +94,10 @@ bool TMainFrameWindow::PreProcessMsg(MSG& msg) {
 }
 
 void TMainFrameWindow::Fail(int n) {
-    App::FlagError = 1;
-    App::TitleError = 0;
-    App::MessError = static_cast<std::int16_t>(n);
-    App::ButError = 1;
+    programState().error.FlagError = 1;
+    programState().error.TitleError = 0;
+    programState().error.MessError = static_cast<std::int16_t>(n);
+    programState().error.ButError = 1;
     // One failure ends the program: a second quit would show a second box.
     if (!quitPosted_)
         quitPosted_ = postCommand(HWindow, CM_QUIT);
@@ -106,19 +105,19 @@ void TMainFrameWindow::Fail(int n) {
 
 void TMainFrameWindow::Startup() {
     platform::win::WaitCursor hourglass;
-    if (App::ScreenWhidth < kMinWidth || App::ScreenHight < kMinHeight) {
+    if (programState().screen.ScreenWhidth < kMinWidth || programState().screen.ScreenHight < kMinHeight) {
         Fail(2);
         return;
     }
-    App::baseDir = App::prgDir;
-    App::cdDir = App::prgDir;
+    programState().folders.baseDir = programState().folders.prgDir;
+    programState().folders.cdDir = programState().folders.prgDir;
     ReadSettings();
-    if (App::cdDir.empty() || App::cdDir.back() != '\\')
-        App::cdDir += '\\';
+    if (programState().folders.cdDir.empty() || programState().folders.cdDir.back() != '\\')
+        programState().folders.cdDir += '\\';
 
     // The data folder must start with an upper-case letter of a mapped drive.
     const int remembered = platform::rtl::getDisk();
-    const int wanted = static_cast<unsigned char>(App::cdDir[0]) - 'A';
+    const int wanted = static_cast<unsigned char>(programState().folders.cdDir[0]) - 'A';
     platform::rtl::setDisk(wanted);
     const bool driveFound = platform::rtl::getDisk() == wanted;
     platform::rtl::setDisk(remembered);
@@ -126,19 +125,22 @@ void TMainFrameWindow::Startup() {
         Fail(4);
         return;
     }
-    if (!platform::rtl::fileStatus(App::cdDir + "data\\test")) {
+    if (!platform::rtl::fileStatus(programState().folders.cdDir + "data\\test")) {
         Fail(3);
         return;
     }
-    if (App::ScreenBitPalette == 8) {
-        CreatePalette(App::personPalette, (App::cdDir + "data\\img\\palpers.bmp").c_str());
-        CreatePalette(App::infoPalette, (App::cdDir + "data\\img\\palinfo.bmp").c_str());
-        CreatePalette(App::interPalette, (App::cdDir + "data\\img\\palintr.bmp").c_str());
+    if (programState().screen.ScreenBitPalette == 8) {
+        CreatePalette(programState().palettes.personPalette,
+                      (programState().folders.cdDir + "data\\img\\palpers.bmp").c_str());
+        CreatePalette(programState().palettes.infoPalette,
+                      (programState().folders.cdDir + "data\\img\\palinfo.bmp").c_str());
+        CreatePalette(programState().palettes.interPalette,
+                      (programState().folders.cdDir + "data\\img\\palintr.bmp").c_str());
     }
     // FIXME: the collation alphabet ("data\alpha") is read here, before the
     // message file, once the object base loading is built.
-    LoadMessage((App::cdDir + "data\\korvelan.msg").c_str());
-    if (App::FlagError)
+    LoadMessage((programState().folders.cdDir + "data\\korvelan.msg").c_str());
+    if (programState().error.FlagError)
         return;
     // FIXME: the object base, its numbered texts, the balloon look, the stage
     // and the first start-up video follow here; until they exist start-up
@@ -146,7 +148,8 @@ void TMainFrameWindow::Startup() {
 }
 
 void TMainFrameWindow::ReadSettings() {
-    auto file = platform::rtl::File::open(App::prgDir + "korvelan.ini", platform::rtl::OpenMode::Read);
+    auto file = platform::rtl::File::open(programState().folders.prgDir + "korvelan.ini",
+                                          platform::rtl::OpenMode::Read);
     if (!file)
         return;
     std::string text(kSettingsReadLimit, '\0');
@@ -156,10 +159,10 @@ void TMainFrameWindow::ReadSettings() {
     text.resize(*got);
     std::string folder = settingsDataFolder(text);
     // A key without a usable value keeps the program folder.
-    App::cdDir = folder.empty() ? App::baseDir : folder;
+    programState().folders.cdDir = folder.empty() ? programState().folders.baseDir : folder;
 }
 
-void TMainFrameWindow::CreatePalette(TPalette*& palette, const char* fileName) {
+void TMainFrameWindow::CreatePalette(std::unique_ptr<TPalette>& palette, const char* fileName) {
     if (!fileName || !*fileName)
         return;
     std::vector<unsigned char> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
@@ -184,11 +187,10 @@ void TMainFrameWindow::CreatePalette(TPalette*& palette, const char* fileName) {
     for (int i = 0; i < 256; ++i)
         e[i].peFlags = 0;
 
-    TPalette* made = new TPalette(lp);
-    if (App::sysPalette == palette)
-        App::sysPalette = nullptr;
-    delete palette;
-    palette = made;
+    auto made = std::make_unique<TPalette>(lp);
+    if (programState().palettes.sysPalette == palette.get())
+        programState().palettes.sysPalette = nullptr;
+    palette = std::move(made);
 }
 
 void TMainFrameWindow::LoadMessage(const char* fileName) {
@@ -206,14 +208,14 @@ void TMainFrameWindow::LoadMessage(const char* fileName) {
             if (count <= 0)
                 return false;
             // The list stays within 16 bits: a larger count is cut to the room left.
-            count = std::min(count, 32767 - static_cast<int>(App::numbMess));
-            next = App::numbMess;
-            if (count <= 0 || !App::GrowMessages(count))
+            count = std::min(count, 32767 - static_cast<int>(programState().messages.numbMess()));
+            next = programState().messages.numbMess();
+            if (count <= 0 || !programState().messages.GrowMessages(count))
                 return false;
             end = next + count;
             return true;
         }
-        App::SetMessage(next++, line.c_str());
+        programState().messages.SetMessage(next++, line.c_str());
         return next < end;
     });
     std::string buffer(kMessageBlock, '\0');

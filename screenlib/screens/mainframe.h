@@ -10,6 +10,7 @@
 #include "platform/owl/framewindow.h"
 #include "platform/win/msg.h"
 
+#include <memory>
 #include <string>
 
 class TPalette;
@@ -39,7 +40,7 @@ public:
     // A screen palette from the palette bitmap (a DOS path): the 20 static
     // colours at 0-9 and 246-255, the bitmap's first 236 colours between
     // them (black where it has none). Nothing for a null or empty name.
-    void CreatePalette(TPalette*& palette, const char* fileName);
+    void CreatePalette(std::unique_ptr<TPalette>& palette, const char* fileName);
     // Appends the messages of the message file to the message list; fails
     // with entry 4 when the file cannot be opened.
     void LoadMessage(const char* fileName);

@@ -27,8 +27,8 @@ TMyButton::TMyButton(TWindow* parent, const char* title, TModule* module)
 TMyButton::TMyButton(StreamingCtor s) : TMyGetBgWindow(s) {}
 
 TMyButton::~TMyButton() {
-    if (TMainApplication::selButton == this)
-        TMainApplication::selButton = nullptr;
+    if (programState().hot.selButton == this)
+        programState().hot.selButton = nullptr;
     // The base destructors then put no background back.
     flags = 0;
     Destroy();
@@ -42,8 +42,8 @@ void TMyButton::SetEnabled(int e) {
         enabled = static_cast<std::int16_t>(e);
         copyStateFaces();
     }
-    if (!enabled && TMainApplication::selButton == this) {
-        TMainApplication::MousCursor = 1;
+    if (!enabled && programState().hot.selButton == this) {
+        programState().hot.MousCursor = 1;
         SetCursor(GetModule(), TResId(1));
     }
 }
@@ -230,7 +230,7 @@ bool TMyButton::PreProcessMsg(MSG& msg) {
 // --- click sound
 
 void TMyButton::PlayMusic() {
-    if (soundName.empty() || !TMainApplication::fPresentSound)
+    if (soundName.empty() || !programState().sound.fPresentSound)
         return;
     sound.reset();
     sound = soundOverMusic(this, soundName.c_str());
@@ -312,12 +312,12 @@ void TMyButton::EvMouseMove(uint, TPoint& p) {
         return;
     TPoint q = inMenu(p);
     menu->testMouseMove(q);
-    TMyButton* hot = TMainApplication::selButton;
+    TMyButton* hot = programState().hot.selButton;
     if (hot == this)
         return;
     if (!hot)
-        TMainApplication::MousCursor = menu->menuWindow() ? menu->menuWindow()->cursorId : 1;
-    showCursor(TMainApplication::MousCursor);
+        programState().hot.MousCursor = menu->menuWindow() ? menu->menuWindow()->cursorId : 1;
+    showCursor(programState().hot.MousCursor);
 }
 
 // --- set-up and pictures
@@ -333,11 +333,11 @@ void TMyButton::loadBitmap() {
     for (TMyFaceSet* set : {&pressedFaces, &disabledFaces, &selectedFaces}) {
         if (set->fileName.empty())
             continue;
-        const std::string name = TMainApplication::cdDir + set->fileName;
+        const std::string name = programState().folders.cdDir + set->fileName;
         int w = Attr.W, h = Attr.H;
         if (name.size() > 127 ||
             loadBitmapSequence(name.c_str(), set->images, set->masks, frameSize, set->count, &w, &h,
-                               (flags & MW_MASKS) != 0, TMainApplication::sysPalette)) {
+                               (flags & MW_MASKS) != 0, programState().palettes.sysPalette)) {
             // This set and the ones after it stay without pictures.
             set->clear();
             set->count = 0;
@@ -370,9 +370,9 @@ void TMyButton::readFaces(ipstream& is, TMyFaceSet& set, std::uint32_t count, bo
                 skipBlock();
             continue;
         }
-        set.images[i] = readPackedDibBitmap(is, TMainApplication::sysPalette);
+        set.images[i] = readPackedDibBitmap(is, programState().palettes.sysPalette);
         if (withMasks)
-            set.masks[i] = readPackedDibBitmap(is, TMainApplication::sysPalette);
+            set.masks[i] = readPackedDibBitmap(is, programState().palettes.sysPalette);
     }
 }
 
@@ -433,8 +433,8 @@ void TMyButton::Read(ipstream& is, std::uint32_t) {
         return;
     }
     // Further pressed frames are only made for the button last asked for by name.
-    const char* last = TMainApplication::lastNameButtonObject;
-    const bool allPressed = last && *last && commandName == last;
+    const std::string& last = programState().names.lastNameButtonObject;
+    const bool allPressed = !last.empty() && commandName == last;
     readFaces(is, pressedFaces, counts[0], !allPressed);
     readFaces(is, disabledFaces, counts[1], false);
     readFaces(is, selectedFaces, counts[2], false);

@@ -30,7 +30,7 @@ bool heldInRepeat(const TMyButton* b) {
 }
 
 bool mouseDown() {
-    return TMainApplication::LmouseDown || TMainApplication::RmouseDown;
+    return programState().hot.LmouseDown || programState().hot.RmouseDown;
 }
 
 } // namespace
@@ -107,8 +107,8 @@ TMyButton* TMyMenu::Remove(TMyButton* b) {
         return nullptr;
     *l = b->nextButton;
     --buttonCount;
-    if (TMainApplication::selButton == b)
-        TMainApplication::selButton = nullptr;
+    if (programState().hot.selButton == b)
+        programState().hot.selButton = nullptr;
     b->removed();
     b->menu = nullptr;
     b->nextButton = nullptr;
@@ -189,18 +189,18 @@ void TMyMenu::testMouseUp(TPoint& p) {
 }
 
 void TMyMenu::setCursorOn(TWindow* w, std::uint16_t id) {
-    TMainApplication::MousCursor = id;
+    programState().hot.MousCursor = id;
     w->SetCursor(platform::win::isSystemCursorId(id) ? nullptr : GetModule(), TResId(id));
 }
 
 void TMyMenu::testMouseMove(TPoint& p) {
     TMyButton* b = ButtonFromPoint(p);
     std::uint16_t cursor = 0;
-    TMyButton* hot = TMainApplication::selButton;
+    TMyButton* hot = programState().hot.selButton;
     if (b != hot) {
         if (hot && hot->enabled && !heldInRepeat(hot))
             unselBut(0, p, 0);
-        TMainApplication::selButton = b;
+        programState().hot.selButton = b;
         if (b) {
             if (b->enabled && !heldInRepeat(b)) {
                 b->SetSelection(1);
@@ -230,14 +230,14 @@ void TMyMenu::testMouseMove(TPoint& p) {
 }
 
 void TMyMenu::unselBut(int, TPoint& p, int) {
-    TMyButton* hot = TMainApplication::selButton;
+    TMyButton* hot = programState().hot.selButton;
     if (!hot)
         return;
-    if (hot->balloon && hot->balloon == TMainApplication::mBallon) {
-        TMainApplication::mBallon = nullptr;
+    if (hot->balloon && hot->balloon == programState().hot.mBallon) {
+        programState().hot.mBallon = nullptr;
         TMyBallonWindow* shown = hot->balloon;
         hot->balloon = nullptr;
-        if (!TMainApplication::flagDelScreen)
+        if (!programState().hot.flagDelScreen)
             delete shown;
     }
     if (mouseDown() && hot->period)
@@ -245,7 +245,7 @@ void TMyMenu::unselBut(int, TPoint& p, int) {
     hot->SetSelection(0);
     if (mouseDown())
         hot->CancelPressed(p);
-    TMainApplication::selButton = nullptr;
+    programState().hot.selButton = nullptr;
 }
 
 void TMyMenu::EvMouseMove(uint, TPoint& p) {
@@ -292,7 +292,7 @@ void TMyMenu::Update(TMyButton* w) {
 }
 
 void TMyMenu::PlayMusic(const char* name) {
-    if (!name || !*name || !TMainApplication::fPresentSound)
+    if (!name || !*name || !programState().sound.fPresentSound)
         return;
     sound.reset();
     sound = soundOverMusic(this, name);
@@ -406,19 +406,17 @@ void TMyMenu::openPopup(LPARAM param) {
             }
         }
         closePopup();
-    } else if (name && *name && TMainApplication::BASE) {
+    } else if (name && *name && programState().BASE) {
         if (defaultPopupName.empty())
             defaultPopupName = name;
-        TWindow* object = TMainApplication::BASE->getObject(name);
-        if (auto* p = dynamic_cast<TMyPopUpMenu*>(object)) {
+        // The menu's child from here on: its window deletes it.
+        if (TMyPopUpMenu* p = programState().BASE->getObjectAs<TMyPopUpMenu>(name).release()) {
             popup = p;
             p->SetParent(this);
             p->Create();
             PlayMusic(textOrNull(p->openSoundName));
             if (Parent)
                 Parent->PostMessage(WM_COMMAND, CM_POPUP_OPENED, 0);
-        } else {
-            delete object;
         }
     }
     ::SetCursor(previous);

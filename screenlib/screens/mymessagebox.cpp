@@ -13,7 +13,7 @@ constexpr unsigned kTextLimit = 255;
 
 // Entry n of the message list when it holds a text.
 const char* messageText(int n) {
-    const char* s = TMainApplication::Message(n);
+    const char* s = programState().messages.Message(n);
     return s && *s ? s : nullptr;
 }
 

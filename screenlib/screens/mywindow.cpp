@@ -41,8 +41,8 @@ void TMyWindow::dropBalloon() {
         return;
     TMyBallonWindow* b = balloon;
     balloon = nullptr;
-    if (TMainApplication::mBallon == b)
-        TMainApplication::mBallon = nullptr;
+    if (programState().hot.mBallon == b)
+        programState().hot.mBallon = nullptr;
     delete b;
 }
 
@@ -160,9 +160,9 @@ void TMyWindow::readMyWindow(ipstream& is) {
     if (flags & MW_MASKS)
         masks.resize(static_cast<std::size_t>(imageCount));
     for (int i = 0; i < imageCount && is.good(); ++i) {
-        images[static_cast<std::size_t>(i)] = readPackedDibBitmap(is, TMainApplication::sysPalette);
+        images[static_cast<std::size_t>(i)] = readPackedDibBitmap(is, programState().palettes.sysPalette);
         if (flags & MW_MASKS)
-            masks[static_cast<std::size_t>(i)] = readPackedDibBitmap(is, TMainApplication::sysPalette);
+            masks[static_cast<std::size_t>(i)] = readPackedDibBitmap(is, programState().palettes.sysPalette);
     }
 }
 
@@ -217,16 +217,13 @@ void TMyWindow::loadNewChild() {
     loading = 1;
     childrenLoaded = 1;
     HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-    if (!childNames.empty() && TMainApplication::BASE) {
+    if (!childNames.empty() && programState().BASE) {
         // The list may change while children set themselves up.
         const std::vector<std::string> names = childNames;
         for (const std::string& name : names) {
-            TWindow* object = TMainApplication::BASE->getObject(name.c_str());
-            auto* child = dynamic_cast<TMyWindow*>(object);
-            if (!child) {
-                delete object;
+            TMyWindow* child = programState().BASE->getObjectAs<TMyWindow>(name.c_str()).release();
+            if (!child)
                 continue;
-            }
             child->SetParent(this);
             child->Create();
             if (child->flags & MW_DRAW_ONCE) {

@@ -88,13 +88,13 @@ void TMyWindow::EvTimer(uint id) {
 }
 
 void TMyWindow::setCursorId(std::uint16_t id) {
-    TMainApplication::MousCursor = id;
+    programState().hot.MousCursor = id;
     const bool system = platform::win::isSystemCursorId(id);
     SetCursor(system ? nullptr : GetModule(), TResId(id));
 }
 
 void TMyWindow::EvMouseMove(uint, TPoint& p) {
-    TMyButton* sel = TMainApplication::selButton;
+    TMyButton* sel = programState().hot.selButton;
     TMyButtonMenu* menu = sel ? sel->menu : nullptr;
     // Releases the selected button through its menu.
     auto unselect = [menu] {
@@ -102,7 +102,7 @@ void TMyWindow::EvMouseMove(uint, TPoint& p) {
         menu->unselBut(0, origin, 0);
     };
 
-    if (TMainApplication::mBallon == this) {
+    if (programState().hot.mBallon == this) {
         // Over the balloon the selected button stays while the point is on it.
         if (menu) {
             TPoint q = p;
@@ -116,7 +116,7 @@ void TMyWindow::EvMouseMove(uint, TPoint& p) {
     }
     if (menu)
         unselect();
-    if (TMainApplication::selButton)
+    if (programState().hot.selButton)
         return;
     if (!Contains(p))
         return;
@@ -125,22 +125,22 @@ void TMyWindow::EvMouseMove(uint, TPoint& p) {
 }
 
 void TMyWindow::SetBallon() {
-    if (TMainApplication::flagDelScreen)
+    if (programState().hot.flagDelScreen)
         return;
-    if (!balloon && balloonId && TMainApplication::BASE) {
-        const std::string text = TMainApplication::BASE->getNewComment(balloonId);
+    if (!balloon && balloonId && programState().BASE) {
+        const std::string text = programState().BASE->getNewComment(balloonId);
         balloon = new TMyBallonWindow(this, textOrNull(text));
         balloon->Attr.X = balloonX;
         balloon->Attr.Y = balloonY;
         balloon->balloonOwner = this;
         balloon->Create();
     }
-    TMyBallonWindow* shown = TMainApplication::mBallon;
+    TMyBallonWindow* shown = programState().hot.mBallon;
     if (balloon && balloon == shown)
         return;
     if (shown) {
         shown->Down();
-        TMainApplication::mBallon = nullptr;
+        programState().hot.mBallon = nullptr;
         TMyWindow* owner = shown->balloonOwner;
         if (owner && owner->balloon == shown)
             owner->dropBalloon();
@@ -149,7 +149,7 @@ void TMyWindow::SetBallon() {
     }
     if (balloon) {
         // The nearest ancestor that hosts balloons, else this window. (The
-        // open map, TMainApplication::MapWindow, comes first once its class
+        // open map, programState().hot.MapWindow, comes first once its class
         // is part of the library.)
         TMyWindow* host = nullptr;
         for (TWindow* a = Parent; a && !host; a = a->Parent)
@@ -158,18 +158,18 @@ void TMyWindow::SetBallon() {
         balloon->Up(host ? host : this);
         balloon->BringWindowToTop();
     }
-    TMainApplication::mBallon = balloon;
+    programState().hot.mBallon = balloon;
 }
 
 void TMyWindow::EvLButtonDown(uint, TPoint&) {
-    TMainApplication::LmouseDown = 1;
+    programState().hot.LmouseDown = 1;
 }
 void TMyWindow::EvLButtonUp(uint, TPoint&) {
-    TMainApplication::LmouseDown = 0;
+    programState().hot.LmouseDown = 0;
 }
 void TMyWindow::EvRButtonDown(uint, TPoint&) {
-    TMainApplication::RmouseDown = 1;
+    programState().hot.RmouseDown = 1;
 }
 void TMyWindow::EvRButtonUp(uint, TPoint&) {
-    TMainApplication::RmouseDown = 0;
+    programState().hot.RmouseDown = 0;
 }

@@ -12,9 +12,9 @@ namespace {
 
 // Selects the screen palette (when there is one) into the DC and realises it.
 void selectSysPalette(TDC& dc, bool realise) {
-    if (!TMainApplication::sysPalette)
+    if (!programState().palettes.sysPalette)
         return;
-    dc.SelectObject(*TMainApplication::sysPalette);
+    dc.SelectObject(*programState().palettes.sysPalette);
     if (realise)
         dc.RealizePalette();
 }
@@ -56,14 +56,14 @@ void TMyWindow::SetupWindow() {
 
 void TMyWindow::loadBitmap() {
     if (!bitmapFile.empty()) {
-        const std::string name = TMainApplication::cdDir + bitmapFile;
+        const std::string name = programState().folders.cdDir + bitmapFile;
         if (name.size() > 127) {
             platform::warning("TMyWindow: picture name too long: %s", name.c_str());
             return;
         }
         int w = Attr.W, h = Attr.H;
         if (loadBitmapSequence(name.c_str(), images, masks, frameSize, imageCount, &w, &h,
-                               (flags & MW_MASKS) != 0, TMainApplication::sysPalette))
+                               (flags & MW_MASKS) != 0, programState().palettes.sysPalette))
             return;
         // The window takes the size of its pictures.
         if (w != Attr.W || h != Attr.H) {
@@ -108,9 +108,9 @@ void TMyWindow::loadBitmap() {
 }
 
 unsigned TMyWindow::nextTimerId() {
-    const unsigned id = static_cast<unsigned>(TMainApplication::LastNumbTimer);
-    if (++TMainApplication::LastNumbTimer > 1000)
-        TMainApplication::LastNumbTimer = 100;
+    const unsigned id = static_cast<unsigned>(programState().hot.LastNumbTimer);
+    if (++programState().hot.LastNumbTimer > 1000)
+        programState().hot.LastNumbTimer = 100;
     return id;
 }
 
@@ -221,8 +221,8 @@ void TMyWindow::Draw(TDC& dc, TRect& rect, int) {
     if (!composed || holdDraw || !IsWindowVisible())
         return;
     TMemoryDC mem(dc);
-    if (TMainApplication::sysPalette) {
-        mem.SelectObject(*TMainApplication::sysPalette);
+    if (programState().palettes.sysPalette) {
+        mem.SelectObject(*programState().palettes.sysPalette);
         selectSysPalette(dc, true);
     }
     mem.SelectObject(*composed);
@@ -262,7 +262,7 @@ void TMyWindow::Print(TDC& dc, int, int y, TRect& rect) {
     TMemoryDC mem(dc);
     mem.SelectObject(*composed);
     const TPalette stock(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
-    const TPalette& pal = TMainApplication::sysPalette ? *TMainApplication::sysPalette : stock;
+    const TPalette& pal = programState().palettes.sysPalette ? *programState().palettes.sysPalette : stock;
     dc.SelectObject(pal);
     mem.SelectObject(pal);
     dc.RealizePalette();

@@ -73,13 +73,16 @@ Outcome startProgram(int depth) {
         if (quitAsked)
             return false;
         quitAsked = true;
-        out.started = !App::FlagError;
-        out.cdDir = App::cdDir;
-        out.baseDir = App::baseDir;
-        for (int i = 0; i < App::numbMess; ++i)
-            out.messages.push_back(App::Message(i) ? App::Message(i) : "");
+        out.started = !programState().error.FlagError;
+        out.cdDir = programState().folders.cdDir;
+        out.baseDir = programState().folders.baseDir;
+        for (int i = 0; i < programState().messages.numbMess(); ++i)
+            out.messages.push_back(programState().messages.Message(i) ? programState().messages.Message(i)
+                                                                      : "");
         const std::pair<TPalette*, PALETTEENTRY*> palettes[] = {
-            {App::personPalette, out.person}, {App::infoPalette, out.info}, {App::interPalette, out.inter}};
+            {programState().palettes.personPalette.get(), out.person},
+            {programState().palettes.infoPalette.get(), out.info},
+            {programState().palettes.interPalette.get(), out.inter}};
         for (auto [p, e] : palettes)
             if (p)
                 p->GetPaletteEntries(0, 256, e);

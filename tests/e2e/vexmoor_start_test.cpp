@@ -139,7 +139,7 @@ public:
                 return true;
             }
             if (!quitAsked) {
-                out.started = !App::FlagError;
+                out.started = !programState().error.FlagError;
                 quitAsked = true;
                 PostMessage(frame->HWindow, WM_COMMAND, CM_QUIT, 0);
                 return true;
@@ -157,18 +157,19 @@ public:
     }
 
     static void snapshot(Outcome& out) {
-        out.cdDir = App::cdDir;
-        out.baseDir = App::baseDir;
-        out.numbMess = App::numbMess;
+        out.cdDir = programState().folders.cdDir;
+        out.baseDir = programState().folders.baseDir;
+        out.numbMess = programState().messages.numbMess();
         out.messages.clear();
-        for (int i = 0; i < App::numbMess; ++i)
-            out.messages.push_back(App::Message(i) ? App::Message(i) : "");
-        out.personSet = App::personPalette != nullptr;
-        out.infoSet = App::infoPalette != nullptr;
-        out.interSet = App::interPalette != nullptr;
-        out.person = entries(App::personPalette);
-        out.info = entries(App::infoPalette);
-        out.inter = entries(App::interPalette);
+        for (int i = 0; i < programState().messages.numbMess(); ++i)
+            out.messages.push_back(programState().messages.Message(i) ? programState().messages.Message(i)
+                                                                      : "");
+        out.personSet = programState().palettes.personPalette != nullptr;
+        out.infoSet = programState().palettes.infoPalette != nullptr;
+        out.interSet = programState().palettes.interPalette != nullptr;
+        out.person = entries(programState().palettes.personPalette.get());
+        out.info = entries(programState().palettes.infoPalette.get());
+        out.inter = entries(programState().palettes.interPalette.get());
     }
 
     static int darkPixels(Driver& d, const RECT& r) {

@@ -5,6 +5,7 @@
 #include "platform/win/window.h"
 #include "screenlib/base/base.h"
 #include "screenlib/base/base_generation.h"
+#include "screenlib/base/helptopic.h"
 #include "screenlib/base/knobject.h"
 #include "screenlib/base/userinfo.h"
 #include "screenlib/register.h"

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::rtl::setDriveMap({{'F', g_root}});
     registerScreenLibClasses();
     g_driver = new platform::backend::headless::Driver(200, 150, 32);
-    TMainApplication::cdDir = "F:\\";
+    programState().folders.cdDir = "F:\\";
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/rtl/file.h"
 #include "platform/rtl/path.h"
 #include "screenlib/base/base_generation.h"
+#include "screenlib/base/helptopic.h"
 #include "tools/korvbase/classtable.h"
 
 #include <algorithm>

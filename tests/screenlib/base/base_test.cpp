@@ -1,4 +1,9 @@
+#include "screenlib/base/atlas.h"
 #include "screenlib/base/base.h"
+#include "screenlib/base/helptopic.h"
+#include "screenlib/base/knobject.h"
+#include "screenlib/base/topicfile.h"
+#include "screenlib/base/winfile.h"
 
 #include "base_fixture.h"
 #include "platform/bids/winstream.h"

@@ -44,7 +44,7 @@ TPalette* rampPalette() {
 
 TEST(ScreenPalette, NothingHappensWithoutACurrentPalette) {
     platform::backend::headless::Driver driver(800, 600, 8);
-    App::sysPalette = nullptr;
+    programState().palettes.sysPalette = nullptr;
     const auto before = systemPalette();
     App::SetSysPalette();
     const auto after = systemPalette();
@@ -55,7 +55,7 @@ TEST(ScreenPalette, NothingHappensWithoutACurrentPalette) {
 TEST(ScreenPalette, TheCurrentPaletteIsRealisedAfresh) {
     platform::backend::headless::Driver driver(800, 600, 8);
     TPalette* ramp = rampPalette();
-    App::sysPalette = ramp;
+    programState().palettes.sysPalette = ramp;
     App::SetSysPalette();
     const auto sys = systemPalette();
     for (int i = 10; i < 246; ++i) {
@@ -69,58 +69,54 @@ TEST(ScreenPalette, TheCurrentPaletteIsRealisedAfresh) {
     const auto cleared = systemPalette();
     for (int i = 10; i < 246; ++i)
         EXPECT_TRUE(sameColour(cleared[i], PALETTEENTRY{0, 0, 0, 0})) << i;
-    App::sysPalette = nullptr;
+    programState().palettes.sysPalette = nullptr;
     delete ramp;
-}
-
-char* text(const char* s) {
-    char* p = new char[std::strlen(s) + 1];
-    std::strcpy(p, s);
-    return p;
 }
 
 TEST(ProgramState, TheApplicationFreesWhatItOwns) {
     {
         // Nothing set: nothing to free.
         App app;
-        EXPECT_EQ(App::numbMess, 0);
-        EXPECT_EQ(App::MessList, nullptr);
-        EXPECT_EQ(App::Message(0), nullptr);
+        EXPECT_EQ(programState().messages.numbMess(), 0);
+        EXPECT_TRUE(programState().messages.MessList.empty());
+        EXPECT_EQ(programState().messages.Message(0), nullptr);
     }
-    EXPECT_EQ(App::MessList, nullptr);
+    EXPECT_TRUE(programState().messages.MessList.empty());
     {
         App app;
         app.Printer = new TPrinter(&app);
-        ASSERT_TRUE(App::GrowMessages(3));
-        App::SetMessage(0, "Korvelanta");
-        App::SetMessage(2, "");
-        EXPECT_STREQ(App::Message(0), "Korvelanta");
-        EXPECT_EQ(App::Message(1), nullptr);
-        EXPECT_STREQ(App::Message(2), "");
-        EXPECT_EQ(App::Message(3), nullptr);
-        EXPECT_FALSE(App::GrowMessages(32767));
-        EXPECT_EQ(App::numbMess, 3);
-        App::prgDir = App::baseDir = App::cdDir = "C:\\KORV\\";
-        App::NameHTopic = text("TOPIC");
-        App::NameInfObj = text("INFO");
-        App::lastNameButtonObject = text("BUTTON");
-        App::mainFoneMusic = new TMyMCISound(nullptr, "C:\\FONE.WAV");
-        App::personPalette = rampPalette();
-        App::infoPalette = rampPalette();
-        App::interPalette = rampPalette();
-        App::sysPalette = App::infoPalette;
+        ASSERT_TRUE(programState().messages.GrowMessages(3));
+        programState().messages.SetMessage(0, "Korvelanta");
+        programState().messages.SetMessage(2, "");
+        EXPECT_STREQ(programState().messages.Message(0), "Korvelanta");
+        EXPECT_EQ(programState().messages.Message(1), nullptr);
+        EXPECT_STREQ(programState().messages.Message(2), "");
+        EXPECT_EQ(programState().messages.Message(3), nullptr);
+        EXPECT_FALSE(programState().messages.GrowMessages(32767));
+        EXPECT_EQ(programState().messages.numbMess(), 3);
+        programState().folders.prgDir = programState().folders.baseDir = programState().folders.cdDir =
+            "C:\\KORV\\";
+        programState().names.NameHTopic = ("TOPIC");
+        programState().names.NameInfObj = ("INFO");
+        programState().names.lastNameButtonObject = ("BUTTON");
+        programState().sound.mainFoneMusic = std::make_unique<TMyMCISound>(nullptr, "C:\\FONE.WAV");
+        programState().palettes.personPalette.reset(rampPalette());
+        programState().palettes.infoPalette.reset(rampPalette());
+        programState().palettes.interPalette.reset(rampPalette());
+        programState().palettes.sysPalette = programState().palettes.infoPalette.get();
     }
-    EXPECT_EQ(App::numbMess, 0);
-    EXPECT_EQ(App::MessList, nullptr);
-    EXPECT_TRUE(App::prgDir.empty() && App::baseDir.empty() && App::cdDir.empty());
-    EXPECT_EQ(App::NameHTopic, nullptr);
-    EXPECT_EQ(App::NameInfObj, nullptr);
-    EXPECT_EQ(App::lastNameButtonObject, nullptr);
-    EXPECT_EQ(App::mainFoneMusic, nullptr);
-    EXPECT_EQ(App::sysPalette, nullptr);
-    EXPECT_EQ(App::personPalette, nullptr);
-    EXPECT_EQ(App::infoPalette, nullptr);
-    EXPECT_EQ(App::interPalette, nullptr);
+    EXPECT_EQ(programState().messages.numbMess(), 0);
+    EXPECT_TRUE(programState().messages.MessList.empty());
+    EXPECT_TRUE(programState().folders.prgDir.empty() && programState().folders.baseDir.empty() &&
+                programState().folders.cdDir.empty());
+    EXPECT_EQ(programState().names.NameHTopic, "");
+    EXPECT_EQ(programState().names.NameInfObj, "");
+    EXPECT_EQ(programState().names.lastNameButtonObject, "");
+    EXPECT_EQ(programState().sound.mainFoneMusic, nullptr);
+    EXPECT_EQ(programState().palettes.sysPalette, nullptr);
+    EXPECT_EQ(programState().palettes.personPalette, nullptr);
+    EXPECT_EQ(programState().palettes.infoPalette, nullptr);
+    EXPECT_EQ(programState().palettes.interPalette, nullptr);
 }
 
 } // namespace

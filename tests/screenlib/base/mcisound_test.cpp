@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(window_->Create());
         writeWave("music.wav", kThreeSeconds);
         writeWave("short.wav", kRate / 10);
-        TMainApplication::fPresentSound = 1;
+        programState().sound.fPresentSound = 1;
         platform::media::clearTranscript();
         platform::media::recordTranscript(true);
     }
@@ -58,7 +58,7 @@ protected:
         platform::media::recordTranscript(false);
         window_.reset();
         driver_.reset();
-        TMainApplication::fPresentSound = 0;
+        programState().sound.fPresentSound = 0;
         std::filesystem::remove_all(root_);
     }
 
@@ -132,7 +132,7 @@ TEST_F(WavePlayer, RefusesToPlayWithoutSoundPathWindowOrReadableFile) {
     };
     std::filesystem::copy_file(root_ + "/music.wav", root_ + "/music.xyz");
     for (const Case& c : cases) {
-        TMainApplication::fPresentSound = c.sound ? 1 : 0;
+        programState().sound.fPresentSound = c.sound ? 1 : 0;
         TMyMCISound s(c.window ? window_.get() : nullptr, c.path);
         EXPECT_EQ(s.play(), 0) << c.name;
         EXPECT_EQ(s.flagPlay, 0) << c.name;

@@ -80,11 +80,7 @@ protected:
     void TearDown() override {
         driver_.backend().setIdleHandler(nullptr);
         app_.reset();
-        for (int i = 0; i < TMainApplication::numbMess; ++i)
-            TMainApplication::SetMessage(i, nullptr);
-        delete[] TMainApplication::MessList;
-        TMainApplication::MessList = nullptr;
-        TMainApplication::numbMess = 0;
+        programState().reset();
     }
     void createPanel() {
         ASSERT_TRUE(panel_->Create());
@@ -202,11 +198,11 @@ TEST_F(Controls, AModuleWithoutTheKeyTableUsesTheLibrarysCopy) {
 }
 
 TEST_F(Controls, NumberedMessageBoxShowsEntriesOfTheMessageList) {
-    ASSERT_TRUE(TMainApplication::GrowMessages(10));
-    TMainApplication::SetMessage(1, "O.K.");
-    TMainApplication::SetMessage(6, "Korvelanta");
-    TMainApplication::SetMessage(7, "Dia inv\xE1lido");
-    TMainApplication::SetMessage(8, "");
+    ASSERT_TRUE(programState().messages.GrowMessages(10));
+    programState().messages.SetMessage(1, "O.K.");
+    programState().messages.SetMessage(6, "Korvelanta");
+    programState().messages.SetMessage(7, "Dia inv\xE1lido");
+    programState().messages.SetMessage(8, "");
     createPanel();
 
     struct Case {

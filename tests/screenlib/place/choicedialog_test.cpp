@@ -132,9 +132,7 @@ protected:
     void TearDown() override {
         driver_.backend().setIdleHandler(nullptr);
         app_.reset();
-        TMainApplication::BASE = nullptr;
-        TMainApplication::ATable = nullptr;
-        base_.reset();
+        programState().reset();
         std::filesystem::remove_all(root_);
         platform::reloadSettings();
         platform::rtl::resetDrives();
@@ -143,12 +141,14 @@ protected:
     void openBase(bool withAlphabet = true) {
         auto r = korvbase::buildBase({{"atlas.kd", root_, cp1252(kAtlas)}}, {"K:\\", "korv.db"});
         ASSERT_TRUE(r) << r.error();
-        base_ = TBase::readBase("K:\\korv.db", "K:\\");
-        ASSERT_TRUE(base_);
-        base_->loadCmt();
-        TMainApplication::BASE = base_.get();
-        alphabet_ = std::make_unique<TAlphabetical>(TAlphabetical::fromText(cp1252(kAlphabet)));
-        TMainApplication::ATable = withAlphabet ? alphabet_.get() : nullptr;
+        programState().BASE = TBase::readBase("K:\\korv.db", "K:\\");
+        ASSERT_TRUE(programState().BASE);
+        programState().BASE->loadCmt();
+        if (withAlphabet)
+            programState().ATable =
+                std::make_unique<TAlphabetical>(TAlphabetical::fromText(cp1252(kAlphabet)));
+        else
+            programState().ATable.reset();
     }
 
     // Runs the dialog modally; each step runs once the screen is idle.
@@ -199,8 +199,6 @@ protected:
     std::unique_ptr<TApplication> app_;
     TFrameWindow* frame_ = nullptr;
     std::string root_;
-    std::unique_ptr<TBase> base_;
-    std::unique_ptr<TAlphabetical> alphabet_;
 };
 
 TEST_F(ChoiceDialogTest, LandsOfListedCodesInCollationOrderWithTheBasesTexts) {
@@ -417,7 +415,7 @@ TEST_F(ChoiceDialogTest, WithoutASelectionOnlyAnEmptyCityListClosesWithOk) {
         if (c.base)
             openBase();
         else
-            TMainApplication::BASE = nullptr;
+            programState().BASE.reset();
         TChoiceDialog dlg(frame_, c.landKey, 4);
         bool okShown = !c.okShown, openAfterEnter = false;
         std::string caption;
@@ -449,7 +447,7 @@ TEST_F(ChoiceDialogTest, WithoutASelectionOnlyAnEmptyCityListClosesWithOk) {
 
 TEST(ChoiceEntryLists, TheCountStopsAtTheLargestSixteenBitValue) {
     // No base: nameless entries, which keep their places, so adding is quick.
-    TMainApplication::BASE = nullptr;
+    programState().BASE.reset();
     TCityObjectList list;
     for (int i = 0; i < 32767; ++i)
         ASSERT_TRUE(list.addObj(static_cast<std::int16_t>(i), 0, 0));

@@ -65,12 +65,12 @@ protected:
 };
 
 TEST_F(Animation, TimerIdsRunFrom100To1000) {
-    TMainApplication::LastNumbTimer = 999;
+    programState().hot.LastNumbTimer = 999;
     TLogWindow a(100, 0, 0, MW_OWN_PICTURE), b(100, 0, 0, MW_OWN_PICTURE), c(100, 0, 0, MW_OWN_PICTURE);
     show(a);
     show(b);
     EXPECT_EQ(b.timerId, 1000);
-    EXPECT_EQ(TMainApplication::LastNumbTimer, 100);
+    EXPECT_EQ(programState().hot.LastNumbTimer, 100);
     show(c);
     EXPECT_EQ(a.timerId, 999);
     EXPECT_EQ(c.timerId, 100);

@@ -20,7 +20,7 @@ public:
     void testMouseMove(TPoint&) override {}
     void unselBut(int, TPoint&, int) override {
         ++releases;
-        TMainApplication::selButton = nullptr;
+        programState().hot.selButton = nullptr;
     }
     TMyWindow* window;
     int releases = 0;
@@ -34,7 +34,7 @@ protected:
         StoredWindows::SetUp();
         buildBase("text 5 = \"Olá\";\ntext 6 = \"Até\";\n");
         base_->loadCmt();
-        TMainApplication::flagDelScreen = 0;
+        programState().hot.flagDelScreen = 0;
         page_ = std::make_unique<BalloonPage>(nullptr);
         page_->Attr.W = 200;
         page_->Attr.H = 150;
@@ -42,8 +42,8 @@ protected:
     }
     void TearDown() override {
         page_.reset();
-        TMainApplication::mBallon = nullptr;
-        TMainApplication::selButton = nullptr;
+        programState().hot.mBallon = nullptr;
+        programState().hot.selButton = nullptr;
         StoredWindows::TearDown();
     }
     TMyWindow* child(int x, int y, std::uint16_t balloonId) {
@@ -79,7 +79,7 @@ TEST_F(Balloons, OneBalloonShowsAtATimeOnItsPage) {
     moveTo(10, 10);
     ASSERT_TRUE(a->balloon);
     TMyBallonWindow* shown = a->balloon;
-    EXPECT_TRUE(TMainApplication::mBallon == shown);
+    EXPECT_TRUE(programState().hot.mBallon == shown);
     EXPECT_EQ(shown->text, "Ol\xE1");
     EXPECT_EQ(shown->host, page_.get()); // the nearest page
     EXPECT_EQ(shown->Parent, page_.get());
@@ -91,22 +91,22 @@ TEST_F(Balloons, OneBalloonShowsAtATimeOnItsPage) {
     moveTo(110, 10); // another window's balloon replaces it
     EXPECT_FALSE(a->balloon);
     ASSERT_TRUE(b->balloon);
-    EXPECT_TRUE(TMainApplication::mBallon == b->balloon);
+    EXPECT_TRUE(programState().hot.mBallon == b->balloon);
     EXPECT_EQ(balloonsOnPage(), 1);
     EXPECT_EQ(b->balloon->text, "At\xE9");
 
     moveTo(10, 110); // a window without a balloon takes it down
     EXPECT_FALSE(b->balloon);
-    EXPECT_FALSE(TMainApplication::mBallon);
+    EXPECT_FALSE(programState().hot.mBallon);
     EXPECT_EQ(balloonsOnPage(), 0);
 
     moveTo(10, 10);
     ASSERT_TRUE(a->balloon);
     delete a; // deleting the owner clears the shown balloon
-    EXPECT_FALSE(TMainApplication::mBallon);
+    EXPECT_FALSE(programState().hot.mBallon);
     EXPECT_EQ(balloonsOnPage(), 0);
 
-    TMainApplication::flagDelScreen = 1; // a page is being replaced
+    programState().hot.flagDelScreen = 1; // a page is being replaced
     moveTo(110, 10);
     EXPECT_FALSE(b->balloon);
     (void)none;
@@ -132,23 +132,23 @@ TEST_F(Balloons, SelectedMenuButtonStaysWhileThePointIsOnItOverTheBalloon) {
     button->contour->GetRect();
     ASSERT_TRUE(button->Create());
     balloon->BringWindowToTop();
-    TMainApplication::selButton = button;
+    programState().hot.selButton = button;
 
     moveTo(55, 62); // in the balloon, on the button's shape (15, 12)
     EXPECT_EQ(menu.releases, 0);
-    EXPECT_EQ(TMainApplication::MousCursor, 32515);
+    EXPECT_EQ(programState().hot.MousCursor, 32515);
     moveTo(75, 62); // in the balloon, off the button's shape (35, 12)
     EXPECT_EQ(menu.releases, 1);
-    EXPECT_FALSE(TMainApplication::selButton);
+    EXPECT_FALSE(programState().hot.selButton);
 
     // Over any other window a selected menu button is released.
-    TMainApplication::selButton = button;
+    programState().hot.selButton = button;
     moveTo(10, 10);
     EXPECT_EQ(menu.releases, 2);
     // A button without a menu is not released.
     button->menu = nullptr;
-    TMainApplication::selButton = button;
+    programState().hot.selButton = button;
     moveTo(12, 12);
-    EXPECT_TRUE(TMainApplication::selButton == button);
-    TMainApplication::selButton = nullptr;
+    EXPECT_TRUE(programState().hot.selButton == button);
+    programState().hot.selButton = nullptr;
 }

@@ -205,25 +205,25 @@ TEST_F(StoredWindows, MouseSetsTheCursorInsideTheHitShapeOnly) {
     auto m = object("M");
     show(*m);
     driver_->pumpUntilIdle();
-    TMainApplication::MousCursor = 0;
+    programState().hot.MousCursor = 0;
     driver_->mouseMove(50, 50); // in the window, outside the shape
     driver_->pumpUntilIdle();
-    EXPECT_EQ(TMainApplication::MousCursor, 0);
+    EXPECT_EQ(programState().hot.MousCursor, 0);
     driver_->mouseMove(25, 25);
     driver_->pumpUntilIdle();
-    EXPECT_EQ(TMainApplication::MousCursor, 32515);
+    EXPECT_EQ(programState().hot.MousCursor, 32515);
     EXPECT_EQ(driver_->shownCursor(), reinterpret_cast<std::uintptr_t>(LoadCursor(nullptr, IDC_CROSS)));
 
     driver_->leftDown(25, 25);
     driver_->rightDown(25, 25);
     driver_->pumpUntilIdle();
-    EXPECT_EQ(TMainApplication::LmouseDown, 1);
-    EXPECT_EQ(TMainApplication::RmouseDown, 1);
+    EXPECT_EQ(programState().hot.LmouseDown, 1);
+    EXPECT_EQ(programState().hot.RmouseDown, 1);
     driver_->leftUp(25, 25);
     driver_->rightUp(25, 25);
     driver_->pumpUntilIdle();
-    EXPECT_EQ(TMainApplication::LmouseDown, 0);
-    EXPECT_EQ(TMainApplication::RmouseDown, 0);
+    EXPECT_EQ(programState().hot.LmouseDown, 0);
+    EXPECT_EQ(programState().hot.RmouseDown, 0);
 }
 
 TEST_F(StoredWindows, ScreenCopyTakesWhatIsShownChildrenIncluded) {
@@ -265,7 +265,7 @@ TEST_F(EightBitScreen, PicturesGoThroughThePagePalette) {
     lp->palPalEntry[11] = PALETTEENTRY{0, 0, 255, 0};
     lp->palPalEntry[255] = PALETTEENTRY{255, 255, 255, 0};
     TPalette palette(lp);
-    TMainApplication::sysPalette = &palette;
+    programState().palettes.sysPalette = &palette;
     TMainApplication::SetSysPalette();
 
     writeBmp("page.bmp", 200, 150, fill(kRed));
@@ -287,5 +287,5 @@ TEST_F(EightBitScreen, PicturesGoThroughThePagePalette) {
     EXPECT_EQ(rgb(5, 5), kRed);
     EXPECT_EQ(rgb(50, 50), kBlue);
     EXPECT_EQ(rgb(41, 41), kRed);
-    TMainApplication::sysPalette = nullptr;
+    programState().palettes.sysPalette = nullptr;
 }

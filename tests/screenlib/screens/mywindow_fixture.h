@@ -51,10 +51,8 @@ protected:
         map['K'] = root_;
         platform::rtl::setDriveMap(map);
         driver_ = std::make_unique<platform::backend::headless::Driver>(200, 150, depth());
-        TMainApplication::cdDir = "K:\\";
-        TMainApplication::LastNumbTimer = 100;
-        TMainApplication::sysPalette = nullptr;
-        TMainApplication::flagDelScreen = 1;
+        programState().reset();
+        programState().folders.cdDir = "K:\\";
         host_ = std::make_unique<TWindow>(nullptr, "host");
         host_->Attr.Style = WS_POPUP | WS_VISIBLE;
         host_->Attr.W = 200;
@@ -65,10 +63,8 @@ protected:
     }
     void TearDown() override {
         host_.reset();
-        base_.reset();
-        TMainApplication::BASE = nullptr;
-        TMainApplication::sysPalette = nullptr;
-        TMainApplication::cdDir.clear();
+        base_ = nullptr;
+        programState().reset();
         driver_.reset();
         std::filesystem::remove_all(root_);
         platform::reloadSettings();
@@ -100,9 +96,9 @@ protected:
         ASSERT_TRUE(bytes);
         auto r = korvbase::buildBase({{"test.kd", root_, *bytes}}, {"K:\\", "korv.db"});
         ASSERT_TRUE(r) << r.error();
-        base_ = TBase::readBase("K:\\korv.db", "K:\\");
+        programState().BASE = TBase::readBase("K:\\korv.db", "K:\\");
+        base_ = programState().BASE.get();
         ASSERT_TRUE(base_);
-        TMainApplication::BASE = base_.get();
     }
     // A stored window of the open base, null when it is missing.
     std::unique_ptr<TMyWindow> object(const char* name) {
@@ -129,5 +125,5 @@ protected:
     std::string root_;
     std::unique_ptr<platform::backend::headless::Driver> driver_;
     std::unique_ptr<TWindow> host_;
-    std::unique_ptr<TBase> base_;
+    TBase* base_ = nullptr; // borrowed from programState()
 };

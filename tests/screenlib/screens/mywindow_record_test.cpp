@@ -4,6 +4,8 @@
 
 #include "platform/bids/device.h"
 #include "platform/win/msg.h"
+#include "screenlib/base/winfile.h"
+#include "screenlib/screens/mybutton.h"
 #include "tools/korvbase/classtable.h"
 
 #include <cstring>
@@ -190,6 +192,16 @@ TEST_F(StoredWindows, UnknownClassInTheWindowFileIsAMissingObject) {
               "TMyWindow OK = 0, 0, 10, 10, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0;\n");
     EXPECT_EQ(base_->getObject("GONE"), nullptr);
     EXPECT_TRUE(object("OK"));
+}
+
+TEST_F(StoredWindows, AnObjectOfAnotherClassCountsAsMissing) {
+    buildBase("TMyWindow OK = 0, 0, 10, 10, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0;\n");
+    // The plain window is deleted, not handed out (the leak check sees it).
+    EXPECT_EQ(base_->getObjectAs<TMyButton>("OK"), nullptr);
+    EXPECT_EQ(base_->getObjectAs<TMyWindow>("NONE"), nullptr);
+    const auto w = base_->getObjectAs<TMyWindow>("OK");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->objectName, "OK");
 }
 
 TEST_F(StoredWindows, TextFormParametersAndPictures) {

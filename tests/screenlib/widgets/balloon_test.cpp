@@ -58,9 +58,6 @@ protected:
     }
     void TearDown() override {
         page_.reset();
-        delete TMainApplication::BALLONP;
-        TMainApplication::BALLONP = nullptr;
-        TMainApplication::mBallon = nullptr;
         StoredWindows::TearDown();
     }
     // A page with a window at 10, 10 (40 x 40) whose balloon (text 5) shows at 20, 80.
@@ -68,10 +65,8 @@ protected:
         buildBase("text 5 = \"Casa 5\";\n" + look);
         base_->loadCmt();
         if (!look.empty()) {
-            std::unique_ptr<TWindow> o(base_->getObject("ABALLP"));
-            TMainApplication::BALLONP = dynamic_cast<TMyBallonParam*>(o.get());
-            ASSERT_TRUE(TMainApplication::BALLONP);
-            o.release();
+            programState().BALLONP = base_->getObjectAs<TMyBallonParam>("ABALLP");
+            ASSERT_TRUE(programState().BALLONP);
         }
         page_ = std::make_unique<BalloonPage>(nullptr);
         page_->Attr.W = 200;
@@ -87,7 +82,7 @@ protected:
         owner_->balloonY = 80;
         ASSERT_TRUE(owner_->Create());
         driver_->pumpUntilIdle();
-        TMainApplication::flagDelScreen = 0;
+        programState().hot.flagDelScreen = 0;
     }
     void moveTo(int x, int y) {
         driver_->mouseMove(x, y);
@@ -105,7 +100,7 @@ TEST_F(Balloons, ShownOnThePageLightenedWithItsTextAndRemoved) {
     moveTo(20, 20);
     ASSERT_TRUE(owner_->balloon);
     TMyBallonWindow* b = owner_->balloon;
-    EXPECT_TRUE(TMainApplication::mBallon == b);
+    EXPECT_TRUE(programState().hot.mBallon == b);
     EXPECT_EQ(b->Parent, page_.get());
     EXPECT_EQ(b->balloonOwner, owner_);
     EXPECT_EQ(b->text, "Casa 5");
@@ -133,14 +128,14 @@ TEST_F(Balloons, ShownOnThePageLightenedWithItsTextAndRemoved) {
     // shows again where it was.
     moveTo(100, 20);
     EXPECT_FALSE(owner_->balloon);
-    EXPECT_FALSE(TMainApplication::mBallon);
+    EXPECT_FALSE(programState().hot.mBallon);
     EXPECT_EQ(screenAt(23, 80 + h / 2), kGrey);
 
     // While a page is being replaced no balloon is made.
-    TMainApplication::flagDelScreen = 1;
+    programState().hot.flagDelScreen = 1;
     moveTo(20, 20);
     EXPECT_FALSE(owner_->balloon);
-    EXPECT_FALSE(TMainApplication::mBallon);
+    EXPECT_FALSE(programState().hot.mBallon);
 }
 
 TEST_F(Balloons, WithoutALookTheBuiltInOneCapturesNothing) {
@@ -172,7 +167,7 @@ TEST_F(Balloons, AnEmptyTextKeepsAZeroSizeAndDrawsNothing) {
 TEST_F(Balloons, TheLookRoundTripsThroughTheBase) {
     makePage("TMyBallonParam ABALLP = 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
              "\"Times New Roman\", 14, 700, 3, 0x31, 1, 2, 3, 4, 5, 6, 7, 8, 9;\n");
-    const TMyBallonParam& p = *TMainApplication::BALLONP;
+    const auto& p = dynamic_cast<const TMyBallonParam&>(*programState().BALLONP);
     EXPECT_EQ(p.faceName, "Times New Roman");
     EXPECT_EQ(p.height, 14);
     EXPECT_EQ(p.weight, 700);

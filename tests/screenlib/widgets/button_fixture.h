@@ -65,25 +65,25 @@ public:
     }
     void testMouseMove(TPoint& p) override {
         TMyButton* b = under(p);
-        if (b == TMainApplication::selButton)
+        if (b == programState().hot.selButton)
             return;
         // A held auto-repeat button stays hot.
-        if (TMyButton* hot = TMainApplication::selButton; hot && !(hot->repeating && hot->pressed))
+        if (TMyButton* hot = programState().hot.selButton; hot && !(hot->repeating && hot->pressed))
             unselBut(0, p, 0);
-        TMainApplication::selButton = b;
+        programState().hot.selButton = b;
         if (b)
             b->SetSelection(1);
     }
     // The menu tracks the mouse over its own background too.
     void EvMouseMove(uint, TPoint& p) override { testMouseMove(p); }
     void unselBut(int, TPoint& p, int) override {
-        TMyButton* hot = TMainApplication::selButton;
+        TMyButton* hot = programState().hot.selButton;
         if (!hot)
             return;
         hot->SetSelection(0);
-        if (TMainApplication::LmouseDown || TMainApplication::RmouseDown)
+        if (programState().hot.LmouseDown || programState().hot.RmouseDown)
             hot->CancelPressed(p);
-        TMainApplication::selButton = nullptr;
+        programState().hot.selButton = nullptr;
     }
 };
 
@@ -106,10 +106,6 @@ protected:
     }
     void TearDown() override {
         page_.reset();
-        TMainApplication::selButton = nullptr;
-        TMainApplication::LmouseDown = TMainApplication::RmouseDown = 0;
-        delete[] TMainApplication::lastNameButtonObject;
-        TMainApplication::lastNameButtonObject = nullptr;
         StoredWindows::TearDown();
     }
     // A button statement: own picture (flags 0x1 | extra), 20 x 10 at x, y.

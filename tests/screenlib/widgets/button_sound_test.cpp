@@ -25,15 +25,16 @@ protected:
         std::filesystem::create_directories(root_ + "/data/sound");
         writeWave("data/sound/fone.wav", 3 * kRate);
         writeWave("click.wav", kRate / 10);
-        TMainApplication::prgDir = "K:\\";
-        TMainApplication::fPresentSound = 1;
-        TMainApplication::flagSound = 1;
-        TMainApplication::FMLastPos = 0;
+        programState().folders.prgDir = "K:\\";
+        programState().sound.fPresentSound = 1;
+        programState().sound.flagSound = 1;
+        programState().sound.FMLastPos = 0;
         buildBase(button("CLICK", 10, 10, "24100, 0, 1, 1, 1, 0, 0, 0, 0, \"click.wav\"") +
                   button("MUTE", 40, 10, "24101, 0, 1, 1, 1, 0, 0, 0, 0, \"none.wav\""));
         ASSERT_TRUE(add("CLICK") && add("MUTE"));
         // The music, playing from sample 30000.
-        auto* music = new TMyMCISound(page_.get(), "K:\\data\\sound\\fone.wav");
+        auto owned = std::make_unique<TMyMCISound>(page_.get(), "K:\\data\\sound\\fone.wav");
+        TMyMCISound* music = owned.get();
         music->flagResume = 1;
         ASSERT_EQ(music->play(), 1);
         MCI_SEEK_PARMS seek;
@@ -41,14 +42,14 @@ protected:
         ASSERT_EQ(
             mciSendCommand(music->deviceId, MCI_SEEK, MCI_WAIT | MCI_TO, reinterpret_cast<DWORD_PTR>(&seek)),
             0u);
-        TMainApplication::mainFoneMusic = music;
+        programState().sound.mainFoneMusic = std::move(owned);
     }
     void TearDown() override {
-        delete TMainApplication::mainFoneMusic;
-        TMainApplication::mainFoneMusic = nullptr;
+        // The music sends its notices to the page: it goes first.
+        programState().sound.mainFoneMusic.reset();
         Buttons::TearDown();
-        TMainApplication::fPresentSound = TMainApplication::flagSound = 0;
-        TMainApplication::prgDir.clear();
+        programState().sound.fPresentSound = programState().sound.flagSound = 0;
+        programState().folders.prgDir.clear();
     }
     void writeWave(const std::string& name, std::uint32_t samples) {
         media_test::WaveSpec w;
@@ -62,17 +63,17 @@ protected:
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             driver_->pumpUntilIdle();
-            if (TMainApplication::mainFoneMusic)
+            if (programState().sound.mainFoneMusic)
                 return true;
             std::this_thread::sleep_for(10ms);
         }
         return false;
     }
     static void expectMusicResumedAtTheKeptPosition() {
-        TMyMCISound* music = TMainApplication::mainFoneMusic;
+        TMyMCISound* music = programState().sound.mainFoneMusic.get();
         ASSERT_TRUE(music);
         EXPECT_EQ(music->flagResume, 1);
-        EXPECT_EQ(music->lastPos, TMainApplication::FMLastPos);
+        EXPECT_EQ(music->lastPos, programState().sound.FMLastPos);
         EXPECT_EQ(music->flagPlay, 1);
         ASSERT_NE(music->deviceId, 0u);
         MCI_STATUS_PARMS st;
@@ -80,7 +81,7 @@ protected:
         ASSERT_EQ(
             mciSendCommand(music->deviceId, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&st)),
             0u);
-        EXPECT_GE(st.dwReturn, TMainApplication::FMLastPos);
+        EXPECT_GE(st.dwReturn, programState().sound.FMLastPos);
     }
 };
 
@@ -90,9 +91,9 @@ TEST_F(ClickSound, StopsTheMusicWhilePlayingAndResumesItWhereItStopped) {
     TMyButton* b = menu_->firstButton;
     ASSERT_TRUE(b->sound);
     EXPECT_EQ(b->sound->flagPlay, 1);
-    EXPECT_FALSE(TMainApplication::mainFoneMusic);
-    EXPECT_GE(TMainApplication::FMLastPos, 30000u);
-    EXPECT_LT(TMainApplication::FMLastPos, 3 * kRate);
+    EXPECT_FALSE(programState().sound.mainFoneMusic);
+    EXPECT_GE(programState().sound.FMLastPos, 30000u);
+    EXPECT_LT(programState().sound.FMLastPos, 3 * kRate);
 
     ASSERT_TRUE(waitForMusic(5s));
     EXPECT_FALSE(b->sound);
@@ -103,18 +104,18 @@ TEST_F(ClickSound, ASoundThatCannotPlayGivesTheMusicBackAtOnce) {
     driver_->click(45, 15);
     driver_->pumpUntilIdle();
     EXPECT_FALSE(menu_->firstButton->nextButton->sound);
-    EXPECT_GE(TMainApplication::FMLastPos, 30000u);
+    EXPECT_GE(programState().sound.FMLastPos, 30000u);
     expectMusicResumedAtTheKeptPosition();
 }
 
 TEST_F(ClickSound, SilentWithoutSound) {
-    TMainApplication::fPresentSound = 0;
+    programState().sound.fPresentSound = 0;
     driver_->click(15, 15);
     driver_->pumpUntilIdle();
     EXPECT_FALSE(menu_->firstButton->sound);
     // The music played on.
-    ASSERT_TRUE(TMainApplication::mainFoneMusic);
-    EXPECT_EQ(TMainApplication::mainFoneMusic->flagPause, 0);
+    ASSERT_TRUE(programState().sound.mainFoneMusic);
+    EXPECT_EQ(programState().sound.mainFoneMusic->flagPause, 0);
 }
 
 // The program folder has no length limit, so neither has the click's path.
@@ -122,11 +123,11 @@ TEST_F(ClickSound, PlaysFromADeepProgramFolder) {
     const std::string deep(120, 'A');
     std::filesystem::create_directories(root_ + "/" + deep);
     writeWave(deep + "/click.wav", kRate / 10);
-    TMainApplication::prgDir = "K:\\" + deep + "\\";
+    programState().folders.prgDir = "K:\\" + deep + "\\";
     driver_->click(15, 15);
     driver_->pumpUntilIdle();
     ASSERT_TRUE(menu_->firstButton->sound);
     EXPECT_EQ(menu_->firstButton->sound->flagPlay, 1);
-    EXPECT_FALSE(TMainApplication::mainFoneMusic);
+    EXPECT_FALSE(programState().sound.mainFoneMusic);
     ASSERT_TRUE(waitForMusic(5s));
 }

@@ -157,7 +157,7 @@ TEST_F(Buttons, AutoRepeatPostsAtThePressThenAfterAboutASecondOnEveryTick) {
         EXPECT_EQ(b->repeating, 0);
         delete b;
         menu_->firstButton = nullptr;
-        TMainApplication::selButton = nullptr;
+        programState().hot.selButton = nullptr;
     }
     TMyButton* b = add("R300");
     toPage().clear();
@@ -202,9 +202,7 @@ TEST_F(Buttons, OnlyTheButtonLastAskedForKeepsAllItsPressedFrames) {
         button("SEQ", 10, 10, "24100, 0, 1, 1, 1, \"seq\", \"press**.bmp\", \"hot.bmp\", \"off.bmp\"", 0x4));
     for (const char* last : {"other", "seq"}) {
         SCOPED_TRACE(last);
-        delete[] TMainApplication::lastNameButtonObject;
-        TMainApplication::lastNameButtonObject = new char[6];
-        std::strcpy(TMainApplication::lastNameButtonObject, last);
+        programState().names.lastNameButtonObject = last;
         auto w = object("SEQ");
         auto* b = dynamic_cast<TMyButton*>(w.get());
         ASSERT_TRUE(b);

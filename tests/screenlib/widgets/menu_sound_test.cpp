@@ -21,24 +21,25 @@ protected:
         std::filesystem::create_directories(root_ + "/data/sound");
         writeWave("data/sound/fone.wav", 3 * 22050);
         writeWave("open.wav", 2205);
-        TMainApplication::prgDir = "K:\\";
-        TMainApplication::fPresentSound = TMainApplication::flagSound = 1;
-        TMainApplication::FMLastPos = 0;
+        programState().folders.prgDir = "K:\\";
+        programState().sound.fPresentSound = programState().sound.flagSound = 1;
+        programState().sound.FMLastPos = 0;
         buildBase("TMyPopUpMenu POP = 100, 60, 40, 30, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, \"open.wav\", "
                   "\"none.wav\";\n");
-        auto* music = new TMyMCISound(page_.get(), "K:\\data\\sound\\fone.wav");
+        auto owned = std::make_unique<TMyMCISound>(page_.get(), "K:\\data\\sound\\fone.wav");
+        TMyMCISound* music = owned.get();
         music->flagResume = 1;
         ASSERT_EQ(music->play(), 1);
-        TMainApplication::mainFoneMusic = music;
+        programState().sound.mainFoneMusic = std::move(owned);
         m_ = new TMyMenu(page_.get());
         ASSERT_TRUE(m_->Create());
     }
     void TearDown() override {
-        delete TMainApplication::mainFoneMusic;
-        TMainApplication::mainFoneMusic = nullptr;
+        // The music sends its notices to the page: it goes first.
+        programState().sound.mainFoneMusic.reset();
         Buttons::TearDown();
-        TMainApplication::fPresentSound = TMainApplication::flagSound = 0;
-        TMainApplication::prgDir.clear();
+        programState().sound.fPresentSound = programState().sound.flagSound = 0;
+        programState().folders.prgDir.clear();
     }
     void writeWave(const std::string& name, std::uint32_t samples) {
         media_test::WaveSpec w;
@@ -51,7 +52,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             driver_->pumpUntilIdle();
-            if (TMainApplication::mainFoneMusic)
+            if (programState().sound.mainFoneMusic)
                 return true;
             std::this_thread::sleep_for(10ms);
         }
@@ -66,15 +67,15 @@ TEST_F(PopUpSound, OpeningSoundPausesTheMusicAndAMissingClosingSoundGivesItBack)
     ASSERT_TRUE(m_->popup);
     ASSERT_TRUE(m_->sound);
     EXPECT_EQ(m_->sound->flagPlay, 1);
-    EXPECT_FALSE(TMainApplication::mainFoneMusic);
+    EXPECT_FALSE(programState().sound.mainFoneMusic);
     ASSERT_TRUE(waitForMusic(5s));
     EXPECT_FALSE(m_->sound);
-    EXPECT_EQ(TMainApplication::mainFoneMusic->flagPlay, 1);
+    EXPECT_EQ(programState().sound.mainFoneMusic->flagPlay, 1);
 
     // A closing sound that cannot play is skipped: the music goes on.
     m_->PostMessage(WM_COMMAND, TMyMenu::CM_CLOSE_POPUP, 0);
     driver_->pumpUntilIdle();
     EXPECT_EQ(m_->popup, nullptr);
-    ASSERT_TRUE(TMainApplication::mainFoneMusic);
-    EXPECT_EQ(TMainApplication::mainFoneMusic->flagPlay, 1);
+    ASSERT_TRUE(programState().sound.mainFoneMusic);
+    EXPECT_EQ(programState().sound.mainFoneMusic->flagPlay, 1);
 }

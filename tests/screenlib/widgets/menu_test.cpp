@@ -128,9 +128,9 @@ TEST_F(Menus, ListInsertRemoveAndLookups) {
 
     m_->Insert(c, PLACE_AFTER, nullptr);
     m_->Insert(d, PLACE_AFTER, nullptr);
-    TMainApplication::selButton = b;
+    programState().hot.selButton = b;
     EXPECT_EQ(m_->Remove(b), b);
-    EXPECT_EQ(TMainApplication::selButton, nullptr);
+    EXPECT_EQ(programState().hot.selButton, nullptr);
     m_->Insert(b, PLACE_AFTER, nullptr);
     EXPECT_EQ(order(), "ACDB");
     EXPECT_EQ(m_->ButtonWithId(2), d);
@@ -182,11 +182,11 @@ TEST_F(Menus, EarlierButtonWinsWhereButtonsOverlap) {
     // The hot button follows the mouse; off the buttons there is none.
     driver_->mouseMove(35, 15);
     driver_->pumpUntilIdle();
-    EXPECT_EQ(TMainApplication::selButton, over);
+    EXPECT_EQ(programState().hot.selButton, over);
     EXPECT_EQ(over->selected, 1);
     driver_->mouseMove(150, 100);
     driver_->pumpUntilIdle();
-    EXPECT_EQ(TMainApplication::selButton, nullptr);
+    EXPECT_EQ(programState().hot.selButton, nullptr);
     EXPECT_EQ(over->selected, 0);
 }
 
@@ -363,7 +363,7 @@ TEST_F(Menus, MenuDeletedBeforeItsChildrenLoadTakesItsDetachedButtons) {
     ASSERT_TRUE(m);
     show(*m);
     m.reset(); // the leak checker of the sanitizer build sees a button left behind
-    EXPECT_EQ(TMainApplication::selButton, nullptr);
+    EXPECT_EQ(programState().hot.selButton, nullptr);
 }
 
 TEST_F(Menus, MouseTrackingSetsTheHotButtonCursorAndDragPress) {
@@ -392,17 +392,17 @@ TEST_F(Menus, MouseTrackingSetsTheHotButtonCursorAndDragPress) {
     };
     for (const Step& s : steps) {
         move(s.x, s.y);
-        EXPECT_EQ(TMainApplication::selButton, s.hot) << s.what;
-        EXPECT_EQ(TMainApplication::MousCursor, s.cursor) << s.what;
+        EXPECT_EQ(programState().hot.selButton, s.hot) << s.what;
+        EXPECT_EQ(programState().hot.MousCursor, s.cursor) << s.what;
     }
     EXPECT_EQ(a->selected, 0);
     m_->cursorId = 0;
     move(151, 100);
-    EXPECT_EQ(TMainApplication::MousCursor, 32512); // the system arrow
+    EXPECT_EQ(programState().hot.MousCursor, 32512); // the system arrow
 
     // With the mouse button down, moving onto a button presses it and moving
     // off cancels the press; a held auto-repeat button stays pressed.
-    TMainApplication::LmouseDown = 1;
+    programState().hot.LmouseDown = 1;
     move(15, 15);
     EXPECT_EQ(a->pressed, 1);
     move(150, 100);
@@ -412,5 +412,5 @@ TEST_F(Menus, MouseTrackingSetsTheHotButtonCursorAndDragPress) {
     move(150, 100);
     EXPECT_EQ(rep->pressed, 1);
     EXPECT_EQ(rep->selected, 1);
-    TMainApplication::LmouseDown = 0;
+    programState().hot.LmouseDown = 0;
 }

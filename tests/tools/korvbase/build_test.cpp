@@ -1,5 +1,6 @@
 #include "tools/korvbase/builder.h"
 
+#include "screenlib/base/atlas.h"
 #include "screenlib/base/base.h"
 #include "tests/screenlib/base/base_fixture.h"
 
