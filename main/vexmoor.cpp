@@ -3,6 +3,7 @@
 
 #include "main/owlmain.h"
 #include "platform/backend/backend.h"
+#include "platform/backend/session.h"
 #include "platform/debug.h"
 #include "platform/rtl/drive.h"
 
@@ -20,6 +21,6 @@ int main(int argc, char* argv[]) {
         args.push_back(argv[i]);
     args.push_back(nullptr);
     const int result = OwlMain(argc > 0 ? argc : 1, args.data());
-    platform::backend::shutdown();
+    platform::backend::endSession();
     return result;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/session.h"
 #include "platform/rtl/drive.h"
 #include "setup/setup_app.h"
 
@@ -19,6 +20,6 @@ int main(int argc, char* argv[]) {
     args.push_back(nullptr);
     const int result =
         setup::setupEntry(setup::Program::Install, static_cast<int>(args.size()) - 1, args.data());
-    platform::backend::shutdown();
+    platform::backend::endSession();
     return result;
 }

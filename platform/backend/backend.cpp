@@ -1,65 +1,56 @@
-// The backend registry and the running backend.
+// The running backend.
 
 #include "platform/backend/backend.h"
 
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/backend/sdl/sdl_backend.h"
-#include "platform/debug.h"
 #include "platform/settings.h"
 
-#include <atomic>
-#include <map>
+#include <mutex>
+#include <utility>
 
 namespace platform::backend {
 
 namespace {
 
-std::map<std::string, Factory>& factories() {
-    static std::map<std::string, Factory> f{{"headless", [] { return makeHeadless(); }},
-                                            {"sdl", [] { return makeSdl(); }}};
-    return f;
-}
-
-std::unique_ptr<Backend>& running() {
-    static std::unique_ptr<Backend> b;
-    return b;
-}
-
-// Read from other threads (wake after a post), written on the program's thread.
-std::atomic<Backend*> runningRaw{nullptr};
+// Written on the program's thread; read under the lock by wakeRunning from
+// any thread, so a backend is never destroyed while a wake is in it.
+std::mutex m;
+std::unique_ptr<Backend> running;
 
 } // namespace
 
-void registerFactory(const std::string& name, Factory f) {
-    factories()[name] = std::move(f);
-}
-
 bool started() {
-    return runningRaw.load() != nullptr;
+    std::lock_guard lock(m);
+    return running != nullptr;
 }
 
 Backend& current() {
-    if (Backend* b = runningRaw.load())
-        return *b;
-    const std::string& wanted = platform::settings().backend;
-    auto it = factories().find(wanted);
-    if (it == factories().end()) {
-        platform::warning("backend \"%s\" is not available; running headless", wanted.c_str());
-        it = factories().find("headless");
+    {
+        std::lock_guard lock(m);
+        if (running)
+            return *running;
     }
-    install(it->second());
-    return *runningRaw.load();
+    install(makeBackend(platform::settings().backend));
+    std::lock_guard lock(m);
+    return *running;
+}
+
+void wakeRunning() {
+    std::lock_guard lock(m);
+    if (running)
+        running->wake();
 }
 
 void install(std::unique_ptr<Backend> b) {
-    runningRaw.store(nullptr);
-    running() = std::move(b);
-    runningRaw.store(running().get());
+    std::unique_ptr<Backend> old;
+    {
+        std::lock_guard lock(m);
+        old = std::exchange(running, std::move(b));
+    }
+    // Destroyed outside the lock: its threads may still wake.
 }
 
 void shutdown() {
-    runningRaw.store(nullptr);
-    running().reset();
+    install(nullptr);
 }
 
 } // namespace platform::backend

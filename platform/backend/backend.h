@@ -5,7 +5,6 @@
 // presenting, and backends feed input through platform/win/input.h.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,16 +39,22 @@ public:
     virtual bool typesCharacters() const { return false; }
 };
 
-using Factory = std::function<std::unique_ptr<Backend>()>;
-// Backends make themselves known by name ("headless", "sdl").
-void registerFactory(const std::string& name, Factory f);
+// Starts the backend of that name ("sdl", "headless"); headless when the
+// name is unknown or the backend cannot start. Defined beside the backends
+// (choose.cpp), the one file that knows them.
+std::unique_ptr<Backend> makeBackend(const std::string& name);
 
 // The running backend; on first use the one the settings name is started
 // (headless when none is named or the named one is unknown).
 Backend& current();
 bool started();
+// From any thread: wakes the running backend; nothing when none runs (a
+// media thread's post after the backend ended).
+void wakeRunning();
 // Replaces the running backend (tests; start-up with explicit choice).
 void install(std::unique_ptr<Backend> b);
+// Ends the running backend (program entries call endSession instead,
+// platform/backend/session.h).
 void shutdown();
 
 } // namespace platform::backend

@@ -13,9 +13,9 @@
 // pointers, writes do nothing.
 
 #include "platform/bids/device.h"
-#include "platform/bids/resid.h"
 #include "platform/bids/streamable.h"
-#include "platform/owl/geometry.h"
+#include "platform/geometry.h"
+#include "platform/resid.h"
 
 #include <concepts>
 #include <cstddef>

@@ -11,6 +11,7 @@
 #include "platform/dde/desktop_entry.h"
 #include "platform/dde/shell_text.h"
 #include "platform/debug.h"
+#include "platform/rtl/cp1252.h"
 #include "platform/rtl/path.h"
 
 namespace platform::dde {
@@ -228,7 +229,7 @@ std::optional<MenuShell::Group> MenuShell::readGroup(const std::string& id) cons
     if (name == keys.end() || name->second.empty()) {
         return std::nullopt;
     }
-    Group group{ansiFromUtf8(name->second), id, {}};
+    Group group{rtl::ansiFromUtf8(name->second), id, {}};
     for (const fs::path& path : listFolder(itemFolder(id))) {
         if (path.extension() != ".desktop") {
             continue;
@@ -242,7 +243,8 @@ std::optional<MenuShell::Group> MenuShell::readGroup(const std::string& id) cons
         if (title == k.end()) {
             continue;
         }
-        Item it{ansiFromUtf8(title->second), ansiFromUtf8(k["X-Progman-Command"]), 0, path.string()};
+        Item it{rtl::ansiFromUtf8(title->second), rtl::ansiFromUtf8(k["X-Progman-Command"]), 0,
+                path.string()};
         try {
             it.position = std::stoi(k["X-Progman-Position"]);
         } catch (const std::exception&) {
@@ -314,7 +316,7 @@ Result<void> MenuShell::createGroup(const std::vector<std::string>& args) {
     if (auto r = writeFileAtomically(
             directoryFile(id),
             writeDesktopEntry(
-                {{"Version", "1.0"}, {"Type", "Directory"}, {"Name", escapeValue(utf8FromAnsi(name))}}));
+                {{"Version", "1.0"}, {"Type", "Directory"}, {"Name", escapeValue(rtl::utf8FromAnsi(name))}}));
         !r) {
         return r;
     }
@@ -360,7 +362,7 @@ Result<void> MenuShell::addItem(const std::vector<std::string>& args) {
     }
     std::vector<std::string> argv{*program};
     for (std::size_t i = 1; i < words.size(); ++i) {
-        argv.push_back(utf8FromAnsi(words[i]));
+        argv.push_back(rtl::utf8FromAnsi(words[i]));
     }
     // A file that nobody may run is a document: the desktop opens it.
     std::error_code ec;
@@ -391,11 +393,11 @@ Result<void> MenuShell::addItem(const std::vector<std::string>& args) {
     const std::string text = writeDesktopEntry({
         {"Version", "1.0"},
         {"Type", "Application"},
-        {"Name", escapeValue(utf8FromAnsi(title))},
+        {"Name", escapeValue(rtl::utf8FromAnsi(title))},
         {"Exec", execValue(argv)},
         {"Path", escapeValue(fs::path(*program).parent_path().string())},
         {"Terminal", "false"},
-        {"X-Progman-Command", escapeValue(utf8FromAnsi(command))},
+        {"X-Progman-Command", escapeValue(rtl::utf8FromAnsi(command))},
         {"X-Progman-Position", std::to_string(position)},
     });
     if (auto r = writeFileAtomically(folder + "/" + file, text); !r) {

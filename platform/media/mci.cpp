@@ -7,13 +7,14 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "platform/debug.h"
 #include "platform/media/device.h"
 #include "platform/media/display.h"
 #include "platform/media/transcript.h"
+#include "platform/message.h"
 #include "platform/rtl/path.h"
-#include "platform/win/message.h"
 
 namespace platform::media {
 
@@ -99,12 +100,12 @@ DeviceKind kindOfType(std::string_view type) {
 }
 
 // Ids are not handed out again at once, so a stale id held by the program
-// finds nothing rather than another device.
+// finds nothing rather than another device; MCI_ALL_DEVICE_ID is never one.
 class DeviceTable {
 public:
     MCIDEVICEID add(std::unique_ptr<MciDevice> dev) {
         do {
-            next_ = next_ >= 0xFFFF ? 1 : next_ + 1;
+            next_ = next_ + 1 >= MCI_ALL_DEVICE_ID ? 1 : next_ + 1;
         } while (devices_.count(next_));
         dev->setId(next_);
         devices_[next_] = std::move(dev);
@@ -113,6 +114,12 @@ public:
     MciDevice* find(MCIDEVICEID id) {
         auto it = devices_.find(id);
         return it == devices_.end() ? nullptr : it->second.get();
+    }
+    std::vector<MCIDEVICEID> ids() const {
+        std::vector<MCIDEVICEID> out;
+        for (const auto& [id, dev] : devices_)
+            out.push_back(id);
+        return out;
     }
     std::unique_ptr<MciDevice> take(MCIDEVICEID id) {
         auto it = devices_.find(id);
@@ -255,6 +262,14 @@ namespace {
 MCIERROR dispatch(MCIDEVICEID id, UINT msg, DWORD flags, DWORD_PTR param) {
     if (msg == MCI_OPEN)
         return openElement(flags, param);
+    if (msg == MCI_CLOSE && id == MCI_ALL_DEVICE_ID) {
+        // Closed one by one: each close joins the device's own threads.
+        for (MCIDEVICEID open : table().ids())
+            table().take(open)->close();
+        if ((flags & MCI_NOTIFY) && param)
+            postNotice(reinterpret_cast<MCI_GENERIC_PARMS*>(param)->dwCallback, MCI_NOTIFY_SUCCESSFUL, id);
+        return 0;
+    }
     if (msg == MCI_CLOSE) {
         auto dev = table().take(id);
         if (!dev)

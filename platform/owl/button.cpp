@@ -2,6 +2,8 @@
 
 #include "platform/owl/dc.h"
 #include "platform/owl/look.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
 
 namespace look = platform::owl::look;
 

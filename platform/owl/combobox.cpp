@@ -5,6 +5,8 @@
 #include "platform/owl/listbox.h"
 #include "platform/owl/listrows.h"
 #include "platform/owl/look.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
 
 #include <algorithm>
 

@@ -10,7 +10,6 @@
 // the control's handle in the second.
 
 #include "platform/owl/window.h"
-#include "platform/win/paint.h"
 
 // Notification codes and messages of the controls (the 32-bit numbering).
 enum : UINT {

@@ -5,7 +5,7 @@
 // goes; the DC and its attribute DC are one.
 
 #include "platform/gdi/wingdi.h"
-#include "platform/owl/geometry.h"
+#include "platform/geometry.h"
 
 class TPen;
 class TBrush;

@@ -10,6 +10,8 @@
 #include "platform/owl/module.h"
 #include "platform/owl/static.h"
 #include "platform/rtl/muldiv.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
 #include "platform/win/queue.h"
 
 #include <algorithm>

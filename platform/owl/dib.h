@@ -5,7 +5,7 @@
 
 #include "platform/gdi/dib.h"
 #include "platform/gdi/wingdi.h"
-#include "platform/owl/geometry.h"
+#include "platform/geometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // made from a borrowed one; construction that fails throws TXGdi.
 
 #include "platform/gdi/wingdi.h"
-#include "platform/owl/geometry.h"
+#include "platform/geometry.h"
 
 #include <stdexcept>
 #include <string>

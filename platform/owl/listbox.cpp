@@ -3,6 +3,8 @@
 #include "platform/owl/dc.h"
 #include "platform/owl/listrows.h"
 #include "platform/owl/look.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
 
 #include <algorithm>
 #include <cstring>

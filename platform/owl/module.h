@@ -2,7 +2,7 @@
 // TModule: a program or library with its resources. Resources are C++ data
 // (platform/win/resource.h) registered under the module's instance handle.
 
-#include "platform/bids/resid.h"
+#include "platform/resid.h"
 #include "platform/win/cursor.h"
 #include "platform/win/resource.h"
 

@@ -1,11 +1,11 @@
 #include "platform/owl/msgbox.h"
 
-#include "platform/backend/backend.h"
 #include "platform/owl/button.h"
 #include "platform/owl/dc.h"
 #include "platform/owl/dialog.h"
 #include "platform/owl/look.h"
 #include "platform/owl/static.h"
+#include "platform/win/paint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,8 +29,10 @@ std::vector<platform::owl::MessageBoxRecord>& records() {
     return r;
 }
 
+bool recordingOn = false;
+
 bool recording() {
-    return platform::backend::started() && std::strcmp(platform::backend::current().name(), "headless") == 0;
+    return recordingOn;
 }
 
 struct ButtonSpec {
@@ -251,6 +253,10 @@ namespace platform::owl {
 
 const std::vector<MessageBoxRecord>& messageBoxes() {
     return records();
+}
+
+void setMessageBoxRecording(bool on) {
+    recordingOn = on;
 }
 
 void clearMessageBoxes() {

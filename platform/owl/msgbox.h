@@ -55,8 +55,10 @@ struct MessageBoxRecord {
     std::uint64_t serial = 0;
 };
 
-// The boxes shown on the headless backend, oldest first (the last 1000).
+// The boxes shown while recording is on, oldest first (the last 1000). The
+// headless backend turns recording on while it runs.
 const std::vector<MessageBoxRecord>& messageBoxes();
+void setMessageBoxRecording(bool on);
 void clearMessageBoxes();
 
 // For tests of code that shows boxes with nobody to close them: while `id`

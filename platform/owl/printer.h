@@ -15,8 +15,8 @@
 // job leaves no output. The page range runs from the dialog data's FromPage
 // when a range was chosen, else from page 1 for as long as HasPage says.
 
+#include "platform/geometry.h"
 #include "platform/owl/dc.h"
-#include "platform/owl/geometry.h"
 #include "platform/owl/printdialog.h"
 #include "platform/print/printdc.h"
 

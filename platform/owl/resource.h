@@ -2,7 +2,7 @@
 // The class library's view of resources: ids (TResId) and the resource data
 // types that modules carry.
 
-#include "platform/bids/resid.h"
+#include "platform/resid.h"
 #include "platform/win/resource.h"
 
 using platform::win::CursorResource;

@@ -8,12 +8,11 @@
 // Messages reach the object's virtual handlers (EvXxx); a queued message is
 // first offered to PreProcessMsg of the window and then of its ancestors.
 
-#include "platform/bids/resid.h"
 #include "platform/gdi/handles.h"
-#include "platform/owl/geometry.h"
+#include "platform/geometry.h"
+#include "platform/message.h"
+#include "platform/resid.h"
 #include "platform/win/cursor.h"
-#include "platform/win/input.h"
-#include "platform/win/message.h"
 #include "platform/win/window.h"
 
 #include <vector>

@@ -95,4 +95,34 @@ Result<std::string> utf8ToCp1252(std::string_view s) {
     return out;
 }
 
+std::string utf8FromAnsi(std::string_view cp1252) {
+    if (auto whole = cp1252ToUtf8(cp1252)) {
+        return std::move(*whole);
+    }
+    std::string out;
+    for (char c : cp1252) {
+        auto one = cp1252ToUtf8(std::string_view(&c, 1));
+        out += one ? *one : std::string("?");
+    }
+    return out;
+}
+
+std::string ansiFromUtf8(std::string_view utf8) {
+    if (auto whole = utf8ToCp1252(utf8)) {
+        return std::move(*whole);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + n > utf8.size()) {
+            n = 1;
+        }
+        auto one = utf8ToCp1252(utf8.substr(i, n));
+        out += one ? *one : std::string("?");
+        i += n;
+    }
+    return out;
+}
+
 } // namespace platform::rtl

@@ -1,7 +1,7 @@
 #include "platform/win/clipboard.h"
 
-#include "platform/dde/shell_text.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/rtl/cp1252.h"
 
 #include <cstring>
 #include <map>
@@ -71,7 +71,7 @@ void pullDesktopText() {
     if (!t || *t == s.lastShared)
         return;
     s.lastShared = *t;
-    const std::string ansi = platform::dde::ansiFromUtf8(*t);
+    const std::string ansi = platform::rtl::ansiFromUtf8(*t);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, ansi.size() + 1);
     if (!block)
         return;
@@ -102,7 +102,7 @@ BOOL CloseClipboard() {
     s.opener = nullptr;
     if (s.textChanged && s.bridge) {
         auto it = s.data.find(CF_TEXT);
-        s.lastShared = platform::dde::utf8FromAnsi(it != s.data.end() ? textOf(it->second) : std::string());
+        s.lastShared = platform::rtl::utf8FromAnsi(it != s.data.end() ? textOf(it->second) : std::string());
         s.bridge->putText(s.lastShared);
     }
     s.textChanged = false;

@@ -44,8 +44,7 @@ void push(const Event& e) {
         std::lock_guard lock(input().m);
         input().events.push_back(e);
     }
-    if (platform::backend::started())
-        platform::backend::current().wake();
+    platform::backend::wakeRunning();
 }
 
 // Input goes only to the innermost modal window and what lies in it or is owned by it.

@@ -35,8 +35,7 @@ DWORD nowTicks() {
 }
 
 void wakeBackend() {
-    if (platform::backend::started())
-        platform::backend::current().wake();
+    platform::backend::wakeRunning();
 }
 
 } // namespace
@@ -287,8 +286,7 @@ void endModal(HWND modal, int result) {
         if ((*it)->hwnd == modal && !(*it)->ended) {
             (*it)->ended = true;
             (*it)->result = result;
-            if (platform::backend::started())
-                platform::backend::current().wake();
+            platform::backend::wakeRunning();
             return;
         }
 }

@@ -7,7 +7,6 @@
 // WM_TIMER, at most one pending per timer. A message whose window no longer
 // exists is dropped when it comes due.
 
-#include "platform/win/message.h"
 #include "platform/win/msg.h"
 
 #include <functional>

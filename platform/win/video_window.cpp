@@ -6,7 +6,7 @@
 
 #include "platform/gdi/wingdi.h"
 #include "platform/media/display.h"
-#include "platform/win/message.h"
+#include "platform/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/queue.h"
 #include "platform/win/styles.h"

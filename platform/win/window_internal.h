@@ -3,8 +3,8 @@
 // input). Not for use outside platform/win and the backends.
 
 #include "platform/gdi/region.h"
-#include "platform/owl/geometry.h"
-#include "platform/win/message.h"
+#include "platform/geometry.h"
+#include "platform/message.h"
 #include "platform/win/window.h"
 
 #include <cstdint>

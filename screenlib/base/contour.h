@@ -4,7 +4,7 @@
 // the hit shapes of stored screen objects.
 
 #include "platform/bids/objstrm.h"
-#include "platform/owl/geometry.h"
+#include "platform/geometry.h"
 
 #include <cstdint>
 #include <memory>

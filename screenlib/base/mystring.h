@@ -6,7 +6,7 @@
 
 #include "platform/bids/objstrm.h"
 #include "platform/gdi/wingdi.h"
-#include "platform/owl/geometry.h"
+#include "platform/geometry.h"
 #include "screenlib/base/texttables.h"
 
 #include <cstdint>

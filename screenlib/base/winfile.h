@@ -3,7 +3,7 @@
 // a stream-top placeholder "TWindow" written in place, then the stored
 // window as an object pointer whose parent is that placeholder.
 
-#include "platform/bids/winstream.h"
+#include "platform/owl/winstream.h"
 #include "screenlib/base/resfile.h"
 
 #include <memory>

@@ -9,8 +9,8 @@
 // one (`paintStruct`); the screen is updated by copying window-sized areas of
 // those memory pictures.
 
-#include "platform/bids/winstream.h"
 #include "platform/owl/gdiobject.h"
+#include "platform/owl/winstream.h"
 #include "screenlib/base/contour.h"
 #include "screenlib/base/picture.h"
 

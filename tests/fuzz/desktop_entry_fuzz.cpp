@@ -12,6 +12,7 @@
 
 #include "platform/dde/desktop_entry.h"
 #include "platform/dde/shell_text.h"
+#include "platform/rtl/cp1252.h"
 
 namespace dde = platform::dde;
 
@@ -47,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
 
     // Windows-1252 to UTF-8 and back keeps every byte that has a character.
-    const std::string back = dde::ansiFromUtf8(dde::utf8FromAnsi(text));
+    const std::string back = platform::rtl::ansiFromUtf8(platform::rtl::utf8FromAnsi(text));
     if (back.size() != text.size())
         __builtin_trap();
     for (std::size_t i = 0; i < back.size(); ++i)
         if (back[i] != text[i] && back[i] != '?')
             __builtin_trap();
-    (void)dde::ansiFromUtf8(text);
+    (void)platform::rtl::ansiFromUtf8(text);
     return 0;
 }

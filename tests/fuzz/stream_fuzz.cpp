@@ -3,7 +3,7 @@
 // with their window section. An object read whole
 // is written, read and written again; the two writes must agree.
 #include "platform/bids/objstrm.h"
-#include "platform/bids/winstream.h"
+#include "platform/owl/winstream.h"
 
 #include <cstdlib>
 #include <memory>

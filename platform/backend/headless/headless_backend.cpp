@@ -2,22 +2,31 @@
 
 #include "platform/debug.h"
 #include "platform/gdi/device.h"
+#include "platform/message.h"
+#include "platform/owl/msgbox.h"
 #include "platform/rtl/clock.h"
 #include "platform/settings.h"
 #include "platform/win/input.h"
-#include "platform/win/message.h"
 #include "platform/win/window.h"
 
 #include <chrono>
 
 namespace platform::backend {
 
+namespace {
+// Headless backends alive: one replaces another (tests) before the old one
+// goes. Program thread only.
+int alive = 0;
+} // namespace
+
 HeadlessBackend::HeadlessBackend(int width, int height, int depth) : screen_(width, height, depth) {
     platform::gdi::setScreenSurface(&screen_);
     platform::win::setScreenSize(width, height);
+    platform::owl::setMessageBoxRecording(++alive > 0);
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    platform::owl::setMessageBoxRecording(--alive > 0);
     // A backend that replaced this one keeps its own screen.
     if (&platform::gdi::screenSurface() == &screen_)
         platform::gdi::setScreenSurface(nullptr);

@@ -1,13 +1,13 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
-#include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/keymap.h"
 #include "platform/debug.h"
 #include "platform/gdi/device.h"
+#include "platform/message.h"
 #include "platform/rtl/cp1252.h"
 #include "platform/settings.h"
+#include "platform/win/close_request.h"
 #include "platform/win/input.h"
-#include "platform/win/message.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
 
@@ -23,16 +23,6 @@ constexpr Uint64 kLivePresentMs = 16;
 
 bool isModifier(UINT vk) {
     return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
-}
-
-// The program's main window: the first unowned top-level window made.
-HWND mainWindow() {
-    HWND best = nullptr;
-    for (HWND h : platform::win::allWindows())
-        if (!GetParent(h) &&
-            (!best || reinterpret_cast<std::uintptr_t>(h) < reinterpret_cast<std::uintptr_t>(best)))
-            best = h;
-    return best;
 }
 
 } // namespace
@@ -157,12 +147,12 @@ void SdlBackend::handle(const SDL_Event& e) {
     }
     switch (e.type) {
     case SDL_QUIT: // a signal (the window's button comes as a window event)
-        requestClose();
+        platform::win::requestClose();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            requestClose();
+            platform::win::requestClose();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -229,30 +219,13 @@ void SdlBackend::releaseKeys() {
     held_.clear();
 }
 
-void SdlBackend::requestClose() {
-    // Under a modal run the main window is disabled and cannot be closed.
-    if (platform::win::currentModal()) {
-        platform::debug("sdl: close ignored while a dialog runs");
-        return;
-    }
-    HWND main = mainWindow();
-    if (!main) {
-        PostQuitMessage(0);
-        return;
-    }
-    if (!IsWindowEnabled(main))
-        return;
-    PostMessage(main, WM_CLOSE, 0, 0);
-}
-
 void SdlBackend::updateTitle() {
-    HWND main = mainWindow();
+    HWND main = platform::win::mainWindow();
     std::string text = main ? GetWindowTextString(main) : std::string();
     if (text == title_)
         return;
     title_ = text;
-    auto utf8 = platform::rtl::cp1252ToUtf8(text);
-    SDL_SetWindowTitle(window_, utf8 ? utf8->c_str() : "");
+    SDL_SetWindowTitle(window_, platform::rtl::utf8FromAnsi(text).c_str());
 }
 
 void SdlBackend::upload(const RECT& r) {
@@ -322,7 +295,7 @@ std::unique_ptr<Backend> makeSdl() {
     auto b = SdlBackend::start(o);
     if (!b) {
         platform::warning("sdl: %s; running headless", b.error().c_str());
-        return makeHeadless();
+        return nullptr;
     }
     return std::move(b).value();
 }

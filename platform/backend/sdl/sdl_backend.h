@@ -61,7 +61,6 @@ private:
     void handle(const SDL_Event& e);
     void key(const SDL_KeyboardEvent& k);
     void releaseKeys();
-    void requestClose();
     void upload(const RECT& r);
     void updateTitle();
 
@@ -84,8 +83,8 @@ private:
     std::map<UINT, std::set<int>> held_; // keys down, by virtual key, with the scancodes holding them
 };
 
-// From the layer's settings; the headless backend (with a warning) when no
-// window can be opened.
+// From the layer's settings; null (with a warning) when no window can be
+// opened.
 std::unique_ptr<Backend> makeSdl();
 
 } // namespace platform::backend

@@ -6,6 +6,7 @@
 #include "platform/backend/headless/driver.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/message.h"
 #include "platform/rtl/clock.h"
 #include "platform/settings.h"
 #include "platform/win/clipboard.h"
@@ -425,6 +426,10 @@ TEST_F(SdlWindow, CloseButtonClosesTheMainWindowAndTitlesTheWindow) {
     popup.create(20, 20, 50, 40); // made later: not the main window
     b->present();
     EXPECT_STREQ(SDL_GetWindowTitle(b->window()), "Mapa do c\xC3\xA9u");
+    // A byte with no character still leaves the rest of the title.
+    SetWindowText(main.hwnd, "Mapa\x81 do c\xE9u");
+    b->present();
+    EXPECT_STREQ(SDL_GetWindowTitle(b->window()), "Mapa? do c\xC3\xA9u");
 
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/message.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/path.h"
-#include "platform/win/message.h"
 
 namespace {
 std::mutex m;

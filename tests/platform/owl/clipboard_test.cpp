@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "platform/gdi/wingdi.h"
 #include "platform/owl/clipboard.h"
 
 #include <cstring>

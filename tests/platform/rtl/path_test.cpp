@@ -141,6 +141,12 @@ TEST(Cp1252, RoundTripsEveryDefinedByte) {
     EXPECT_FALSE(rtl::utf8ToCp1252("\xE4\xB8\xAD").ok()); // outside the code page
 }
 
+TEST(Cp1252, TolerantFormsPutAQuestionMarkForWhatHasNoCounterpart) {
+    EXPECT_EQ(rtl::utf8FromAnsi("c\xE9u\x81\x9D!"), "c\xC3\xA9u??!");
+    EXPECT_EQ(rtl::ansiFromUtf8("c\xC3\xA9u \xE4\xB8\xAD \xC3"), "c\xE9u ? ?");
+    EXPECT_EQ(rtl::ansiFromUtf8("\xE2\x82\xAC"), "\x80");
+}
+
 TEST(SplitPath, SplitsLikeFnsplit) {
     struct {
         const char* in;

@@ -6,8 +6,8 @@
 #include "screenlib/base/winfile.h"
 
 #include "base_fixture.h"
-#include "platform/bids/winstream.h"
 #include "platform/gdi/dib.h"
+#include "platform/owl/winstream.h"
 #include "screenlib/base/parser.h"
 #include "tests/support/packed_dib.h"
 #include "tools/korvbase/classtable.h"

@@ -1,4 +1,4 @@
-#include "platform/bids/winstream.h"
+#include "platform/owl/winstream.h"
 
 #include "platform/debug.h"
 

@@ -56,10 +56,10 @@ public:
     constexpr bool Contains(const TRect& r) const {
         return r.left >= left && r.right <= right && r.top >= top && r.bottom <= bottom;
     }
-    constexpr bool Touches(const TRect& r) const {
-        return !(*this & r).IsEmpty();
+    constexpr bool Touches(const TRect& r) const { return !(*this & r).IsEmpty(); }
+    constexpr TRect OffsetBy(int dx, int dy) const {
+        return TRect(left + dx, top + dy, right + dx, bottom + dy);
     }
-    constexpr TRect OffsetBy(int dx, int dy) const { return TRect(left + dx, top + dy, right + dx, bottom + dy); }
     TRect& Offset(int dx, int dy) {
         *this = OffsetBy(dx, dy);
         return *this;
@@ -72,11 +72,13 @@ public:
         return *this;
     }
     constexpr TRect Normalized() const {
-        return TRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
+        return TRect(std::min(left, right), std::min(top, bottom), std::max(left, right),
+                     std::max(top, bottom));
     }
     // Intersection; empty rectangles come out as an empty rectangle.
     constexpr TRect operator&(const TRect& o) const {
-        TRect r(std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom));
+        TRect r(std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                std::min(bottom, o.bottom));
         if (r.IsEmpty())
             return TRect();
         return r;
