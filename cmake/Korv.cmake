@@ -28,3 +28,34 @@ function(korv_add_test name)
     PROPERTIES LABELS "${T_LABELS}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# korv_include_view(<target> <part>...)
+# Gives the target an include root of its own that holds only the listed parts
+# of the source tree (folders, files, or globs of files, relative to the
+# source root), as links into the tree. Sources include headers by their path
+# from the project root, so including anything outside the parts a target may
+# use fails to compile. A folder listed whole must not also be listed by its
+# contents.
+function(korv_include_view target)
+  set(view ${CMAKE_BINARY_DIR}/include-views/${target})
+  file(REMOVE_RECURSE ${view})
+  set(parts)
+  foreach(p ${ARGN})
+    if(p MATCHES "[*]")
+      file(GLOB found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${p})
+      list(APPEND parts ${found})
+    else()
+      list(APPEND parts ${p})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES parts)
+  foreach(p ${parts})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${p})
+      message(FATAL_ERROR "include view of ${target}: no ${p} in the tree")
+    endif()
+    get_filename_component(dir ${view}/${p} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${p} ${view}/${p} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${view})
+endfunction()
