@@ -35,11 +35,12 @@ setup: PLATFORM
 tools: PLATFORM screenlib chartlib c.engine
 tests: *
 bench: *
+demo: p.root p.rtl p.gdi p.print p.backend p.media p.dde p.win p.bids p.owl p.headless p.sdl p.session
 '
 platform_public='p.root p.rtl p.gdi p.print p.backend p.media p.dde p.win p.bids p.owl p.session'
 
 dirs=
-for d in platform screenlib chartlib main setup tools tests bench; do
+for d in platform screenlib chartlib main setup tools tests bench demo; do
   [ -d "$d" ] && dirs="$dirs $d"
 done
 
