@@ -517,6 +517,9 @@ TResult TWindow::SendMessage(uint msg, WPARAM w, LPARAM l) {
 bool TWindow::PostMessage(uint msg, WPARAM w, LPARAM l) {
     return ::PostMessage(HWindow, msg, w, l) != 0;
 }
+bool TWindow::PostTextMessage(uint msg, WPARAM w, const char* text) {
+    return ::PostTextMessage(HWindow, msg, w, text) != 0;
+}
 
 void TWindow::Paint(TDC&, bool, TRect&) {}
 bool TWindow::EvEraseBkgnd(HDC) {

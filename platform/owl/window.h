@@ -157,6 +157,9 @@ public:
     bool KillTimer(uint id);
     TResult SendMessage(uint msg, WPARAM wParam = 0, LPARAM lParam = 0);
     bool PostMessage(uint msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // lParam points at the queue's copy of text (0 when null) while the
+    // message is handled: the caller's text may go at once.
+    bool PostTextMessage(uint msg, WPARAM wParam, const char* text);
 
     // Drawing and the handlers of the messages the system code answers.
     virtual void Paint(TDC& dc, bool erase, TRect& rect);

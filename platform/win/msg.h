@@ -3,6 +3,9 @@
 
 #include "platform/types.h"
 
+#include <memory>
+#include <string>
+
 struct MSG {
     HWND hwnd = nullptr;
     UINT message = 0;
@@ -10,6 +13,10 @@ struct MSG {
     LPARAM lParam = 0;
     DWORD time = 0;
     POINT pt;
+    // The queue's own copy of a text posted with PostTextMessage; lParam
+    // points into it. Shared by the copies of the record, so it lives until
+    // the last one (the loop's, kept until its dispatch has returned) goes.
+    std::shared_ptr<const std::string> text;
 };
 
 // Messages of the window system beyond those the system code names.

@@ -80,22 +80,42 @@ bool anyPosted() {
 
 using namespace platform::win::detail;
 
-BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+BOOL post(MSG m) {
     Posted& p = posted();
     {
         std::lock_guard lock(p.m);
-        if (hwnd ? !p.live.count(idOf(hwnd)) : msg != WM_QUIT)
+        if (m.hwnd ? !p.live.count(idOf(m.hwnd)) : m.message != WM_QUIT)
             return FALSE;
-        MSG m;
-        m.hwnd = hwnd;
-        m.message = msg;
-        m.wParam = wParam;
-        m.lParam = lParam;
         m.time = nowTicks();
-        p.messages.push_back(m);
+        p.messages.push_back(std::move(m));
     }
     wakeBackend();
     return TRUE;
+}
+
+} // namespace
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    return post(std::move(m));
+}
+
+BOOL PostTextMessage(HWND hwnd, UINT msg, WPARAM wParam, const char* text) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    if (text) {
+        m.text = std::make_shared<const std::string>(text);
+        m.lParam = reinterpret_cast<LPARAM>(m.text->c_str());
+    }
+    return post(std::move(m));
 }
 
 void PostQuitMessage(int exitCode) {

@@ -5,18 +5,6 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_set>
-
-namespace {
-// The posted name is read when the command is handled, which may be after the
-// button is gone (a jump lays the topic out again and deletes its buttons),
-// so what is posted is a copy that lives as long as the program.
-const char* lastingCopy(const char* s) {
-    static std::unordered_set<std::string> names;
-    return names.insert(s).first->c_str();
-}
-
-} // namespace
 
 TMyHideButton::TMyHideButton(TWindow* parent, int id, int x, int y, int w, int h, std::uint16_t cursor,
                              TWindow* tgt, TModule* module)
@@ -52,6 +40,9 @@ void TMyHideButton::EvLButtonDown(uint modKeys, TPoint& point) {
         to = Parent->Parent;
     if (!to || !to->HWindow)
         return;
-    const LPARAM name = param.empty() ? 0 : reinterpret_cast<LPARAM>(lastingCopy(param.c_str()));
-    ::PostMessage(to->HWindow, WM_COMMAND, static_cast<WPARAM>(Attr.Id), name);
+    // The name is read when the command is handled, which may be after the
+    // button is gone (a jump lays the topic out again): it travels as the
+    // queue's copy.
+    ::PostTextMessage(to->HWindow, WM_COMMAND, static_cast<WPARAM>(Attr.Id),
+                      param.empty() ? nullptr : param.c_str());
 }

@@ -151,9 +151,9 @@ TWindow* TMyButton::menuParent() const {
     return menu && menu->menuWindow() ? menu->menuWindow()->Parent : nullptr;
 }
 
-void TMyButton::postToMenuParent(unsigned cmd, LPARAM name) {
+void TMyButton::postToMenuParent(unsigned cmd, const char* name) {
     if (TWindow* p = menuParent())
-        p->PostMessage(WM_COMMAND, cmd, name);
+        p->PostTextMessage(WM_COMMAND, cmd, name);
 }
 
 void TMyButton::BeginPressed(TPoint&) {
@@ -164,7 +164,7 @@ void TMyButton::BeginPressed(TPoint&) {
     if ((flags & MW_REPEAT_TIMER) && period) {
         repeatDelay = period >= 1000 ? 1 : static_cast<std::uint16_t>(1000u / period);
         if (enabled && menuParent()) {
-            postToMenuParent(static_cast<unsigned>(command), 0);
+            postToMenuParent(static_cast<unsigned>(command), nullptr);
             PlayMusic();
         }
         repeating = 1;
@@ -184,7 +184,7 @@ void TMyButton::repeatTimer() {
     if (repeatDelay > 0) {
         --repeatDelay;
     } else if (enabled && pressed && menuParent()) {
-        postToMenuParent(static_cast<unsigned>(command), 0);
+        postToMenuParent(static_cast<unsigned>(command), nullptr);
         PlayMusic();
     }
 }
@@ -203,10 +203,10 @@ void TMyButton::Activate(TPoint& p) {
         return;
     const int cmd = useSecond ? secondCommand : command;
     useSecond = 0;
-    const auto name = reinterpret_cast<LPARAM>(textOrNull(commandName));
+    const char* name = textOrNull(commandName);
     if (cmd == static_cast<int>(CM_OPEN_POPUP) || cmd == static_cast<int>(CM_GOTO_SCREEN)) {
         if (menu && menu->menuWindow()) {
-            menu->menuWindow()->PostMessage(WM_COMMAND, static_cast<unsigned>(cmd), name);
+            menu->menuWindow()->PostTextMessage(WM_COMMAND, static_cast<unsigned>(cmd), name);
             PlayMusic();
         }
     } else if (menuParent()) {
@@ -221,7 +221,7 @@ bool TMyButton::PreProcessMsg(MSG& msg) {
     if (msg.message != WM_COMMAND || msg.wParam != CM_ANIMATION_END)
         return false;
     if ((buttonFlags & BF_FIRE_AT_END) && menuParent()) {
-        postToMenuParent(static_cast<unsigned>(command), reinterpret_cast<LPARAM>(textOrNull(commandName)));
+        postToMenuParent(static_cast<unsigned>(command), textOrNull(commandName));
         PlayMusic();
     }
     return true;
@@ -282,7 +282,7 @@ void TMyButton::EvLButtonUp(uint keys, TPoint& p) {
         TPoint q = inMenu(p);
         if (command == static_cast<int>(CM_QUIT) && menuParent()) {
             // The page asks first; the button keeps its pressed face.
-            postToMenuParent(CM_CONFIRM_QUIT, 0);
+            postToMenuParent(CM_CONFIRM_QUIT, nullptr);
             return;
         }
         menu->testMouseUp(q);
@@ -294,7 +294,7 @@ void TMyButton::EvRButtonUp(uint keys, TPoint& p) {
     if (menu) {
         TPoint q = inMenu(p);
         if (command == static_cast<int>(CM_QUIT) && menuParent()) {
-            postToMenuParent(CM_CONFIRM_QUIT, 0);
+            postToMenuParent(CM_CONFIRM_QUIT, nullptr);
             return;
         }
         menu->testMouseUp(q);

@@ -127,7 +127,8 @@ private:
     void useNormalFaces();
     // The menu's parent, or null.
     TWindow* menuParent() const;
-    void postToMenuParent(unsigned cmd, LPARAM name);
+    // The name travels as the queue's copy.
+    void postToMenuParent(unsigned cmd, const char* name);
     // The point in the menu's client coordinates.
     TPoint inMenu(const TPoint& p) const;
     void mouseUp();

@@ -382,7 +382,7 @@ void TMyMenu::gotoScreen(const char* name) {
         return;
     }
     if (Parent)
-        Parent->PostMessage(WM_COMMAND, CM_GOTO_SCREEN, reinterpret_cast<LPARAM>(textOrNull(heldName)));
+        Parent->PostTextMessage(WM_COMMAND, CM_GOTO_SCREEN, textOrNull(heldName));
     for (TMyButton* b = firstButton; b; b = b->nextButton)
         if (popupStyle(b) && b->HWindow)
             b->ShowWindow(SW_HIDE);
@@ -399,7 +399,7 @@ void TMyMenu::openPopup(LPARAM param) {
             // Its button again: the page hears of it, and the menu goes back
             // to its first pop-up.
             if (Parent)
-                Parent->PostMessage(WM_COMMAND, CM_OPEN_POPUP, param);
+                Parent->PostTextMessage(WM_COMMAND, CM_OPEN_POPUP, name);
             if (!defaultPopupName.empty() && !sameText(defaultPopupName, name)) {
                 heldName = defaultPopupName;
                 heldCommand = static_cast<std::int16_t>(CM_OPEN_POPUP);
@@ -439,9 +439,9 @@ void TMyMenu::popupClosed() {
     delete p;
     if (heldCommand == static_cast<std::int16_t>(CM_GOTO_SCREEN)) {
         if (Parent)
-            Parent->PostMessage(WM_COMMAND, CM_GOTO_SCREEN, reinterpret_cast<LPARAM>(textOrNull(heldName)));
+            Parent->PostTextMessage(WM_COMMAND, CM_GOTO_SCREEN, textOrNull(heldName));
     } else if (heldCommand == static_cast<std::int16_t>(CM_OPEN_POPUP)) {
-        PostMessage(WM_COMMAND, CM_OPEN_POPUP, reinterpret_cast<LPARAM>(textOrNull(heldName)));
+        PostTextMessage(WM_COMMAND, CM_OPEN_POPUP, textOrNull(heldName));
     }
     heldCommand = 0;
 }

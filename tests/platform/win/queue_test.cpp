@@ -146,6 +146,36 @@ TEST_F(QueueTest, CommandArgumentIsPointerWide) {
     EXPECT_EQ(reinterpret_cast<const char*>(seen), name);
 }
 
+TEST_F(QueueTest, PostedTextIsTheQueuesOwnCopyUntilItsHandlersReturn) {
+    // The sender's texts go at once. The first handler posts its name on and
+    // runs a nested loop; its name is still there when the loop returns.
+    auto first = std::make_unique<std::string>("A-NAME-TOO-LONG-FOR-THE-STRING-OBJECT");
+    auto second = std::make_unique<std::string>("ANOTHER-NAME-TOO-LONG-FOR-THE-STRING");
+    const std::string firstText = *first, secondText = *second;
+    std::vector<std::string> seen;
+    auto text = [](const MSG& m) {
+        return m.lParam ? std::string(reinterpret_cast<const char*>(m.lParam)) : "0";
+    };
+    a->onPre = [&](MSG& m) {
+        seen.push_back(text(m));
+        if (m.wParam == 1) {
+            PostTextMessage(b->HWindow, WM_COMMAND, 3, reinterpret_cast<const char*>(m.lParam));
+            platform::win::pumpPending();
+            seen.push_back("after " + text(m));
+        }
+    };
+    b->onPre = [&](MSG& m) { seen.push_back("b " + text(m)); };
+    EXPECT_TRUE(PostTextMessage(a->HWindow, WM_COMMAND, 1, first->c_str()));
+    EXPECT_TRUE(PostTextMessage(a->HWindow, WM_COMMAND, 2, second->c_str()));
+    EXPECT_TRUE(PostTextMessage(a->HWindow, WM_COMMAND, 4, nullptr));
+    EXPECT_FALSE(PostTextMessage(nullptr, WM_COMMAND, 5, "x"));
+    first.reset();
+    second.reset();
+    driver.pumpUntilIdle();
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{firstText, secondText, "0", "b " + firstText, "after " + firstText}));
+}
+
 TEST_F(QueueTest, TimerCoalescesMissedTicks) {
     a->SetTimer(100, 50);
     platform::rtl::advanceTestClock(500);

@@ -1,33 +1,16 @@
-// Menus: the button list, hit-testing, page changes passed on with the
-// menu's own copy of the name, and pop-up menus opened and closed with their
-// frames on the test clock, holding requests that arrive while one is open.
+// Menus: the button list, hit-testing, page changes passed on by name, and pop-up menus opened and closed
+// with their frames on the test clock, holding requests that arrive while one is open.
 #include "button_fixture.h"
 
 #include "screenlib/screens/mymenu.h"
 
 #include <cstring>
 
-namespace {
-
-// Records the commands posted to it with the pointer that came with them.
-class Page : public RecordingWindow {
-public:
-    Page() : RecordingWindow(nullptr) {}
-    TResult WindowProc(uint msg, WPARAM wParam, LPARAM lParam) override {
-        if (msg == WM_COMMAND)
-            pointers.push_back(reinterpret_cast<const char*>(lParam));
-        return RecordingWindow::WindowProc(msg, wParam, lParam);
-    }
-    std::vector<const char*> pointers;
-};
-
-} // namespace
-
 class Menus : public Buttons {
 protected:
     void SetUp() override {
         Buttons::SetUp();
-        page_ = std::make_unique<Page>();
+        page_ = std::make_unique<RecordingWindow>(nullptr);
         page_->Attr.W = 200;
         page_->Attr.H = 150;
         page_->objectName = "PG1";
@@ -68,7 +51,6 @@ protected:
         m_->PostMessage(WM_COMMAND, cmd, reinterpret_cast<LPARAM>(name));
         driver_->pumpUntilIdle();
     }
-    Page& page() { return static_cast<Page&>(*page_); }
     // Plays every frame run out.
     void runFrames() { driver_->advanceClock(1000); }
 
@@ -190,19 +172,12 @@ TEST_F(Menus, EarlierButtonWinsWhereButtonsOverlap) {
     EXPECT_EQ(over->selected, 0);
 }
 
-TEST_F(Menus, PageChangePassesItsOwnCopyAndIgnoresTheCurrentPage) {
+TEST_F(Menus, PageChangePassesTheNameOnAndIgnoresTheCurrentPage) {
     buildBase(button("GO", 10, 10, "24012, 0, 1, 1, 1, \"PG2\", 0, 0, 0"));
-    TMyButton* go = addTo(m_, "GO");
-    ASSERT_TRUE(go);
+    ASSERT_TRUE(addTo(m_, "GO"));
     driver_->click(15, 15);
     driver_->pumpUntilIdle();
     ASSERT_EQ(toPage(), (Posted{{24012, "PG2"}}));
-    EXPECT_EQ(page().pointers[0], m_->heldName.c_str());
-    EXPECT_NE(page().pointers[0], go->commandName.c_str());
-
-    // What the page was given outlives the button that asked.
-    delete m_->Remove(go);
-    EXPECT_STREQ(page().pointers[0], "PG2");
 
     toPage().clear();
     post(TMyMenu::CM_GOTO_SCREEN, "PG1"); // the page shown
@@ -215,6 +190,28 @@ TEST_F(Menus, PageChangePassesItsOwnCopyAndIgnoresTheCurrentPage) {
     driver_->click(150, 100);
     driver_->pumpUntilIdle();
     EXPECT_EQ(toPage(), (Posted{{TMyMenu::CM_DISMISS_POPUP_HELP, ""}}));
+}
+
+TEST_F(Menus, QueuedPageRequestsEachReachThePageWithTheirOwnName) {
+    // Names too long to sit inside the string object: a name freed before the
+    // page reads it is seen by the sanitizer build, and as garbage otherwise.
+    const std::string first = "FIRST-PAGE-WITH-A-LONG-NAME";
+    const std::string second = "SECOND-PAGE-WITH-A-LONGER-NAME";
+    m_->PostMessage(WM_COMMAND, TMyMenu::CM_GOTO_SCREEN, reinterpret_cast<LPARAM>(first.c_str()));
+    m_->PostMessage(WM_COMMAND, TMyMenu::CM_GOTO_SCREEN, reinterpret_cast<LPARAM>(second.c_str()));
+    driver_->pumpUntilIdle();
+    EXPECT_EQ(toPage(), (Posted{{24012, first}, {24012, second}}));
+
+    // A button deleted while its request waits in the queue.
+    buildBase(button("GO", 10, 10, "24012, 0, 1, 1, 1, \"THIRD-PAGE-WITH-A-LONG-NAME\", 0, 0, 0"));
+    TMyButton* go = addTo(m_, "GO");
+    ASSERT_TRUE(go);
+    toPage().clear();
+    TPoint at(5, 5);
+    go->Activate(at);
+    delete m_->Remove(go);
+    driver_->pumpUntilIdle();
+    EXPECT_EQ(toPage(), (Posted{{24012, "THIRD-PAGE-WITH-A-LONG-NAME"}}));
 }
 
 TEST_F(Menus, PopUpOpensForwardAndClosesBackward) {
@@ -286,7 +283,6 @@ TEST_F(Menus, RequestsWhileAPopUpIsOpenWaitUntilItHasClosed) {
     runFrames();
     EXPECT_EQ(m_->popup, nullptr);
     EXPECT_EQ(toPage(), (Posted{{24012, "PG4"}}));
-    EXPECT_EQ(page().pointers.back(), m_->heldName.c_str());
     EXPECT_EQ(m_->heldCommand, 0);
 
     // A pop-up button's page change goes through the pop-up to the menu.
