@@ -18,13 +18,18 @@ DWORD_PTR block(void* parms) {
 
 TMyMCISound::TMyMCISound(TWindow* w, const char* path) : window(w), fileName(path ? path : "") {}
 
+HWND TMyMCISound::noticeWindow() const {
+    return window ? window->HWindow : noticeHandle;
+}
+
 TMyMCISound::~TMyMCISound() {
     pause();
     StopMCI();
 }
 
 int TMyMCISound::play() {
-    if (!programState().sound.fPresentSound || flagPlay || fileName.empty() || !window)
+    if (!programState().sound.fPresentSound || flagPlay || fileName.empty() ||
+        (!window && !IsWindow(noticeHandle)))
         return 0;
     MCI_WAVE_OPEN_PARMS open;
     open.lpstrElementName = fileName.c_str();
@@ -62,7 +67,7 @@ bool TMyMCISound::startOpened() {
             return false;
     }
     MCI_PLAY_PARMS playParms;
-    playParms.dwCallback = mciCallback(window->HWindow);
+    playParms.dwCallback = mciCallback(noticeWindow());
     return mciSendCommand(deviceId, MCI_PLAY, MCI_NOTIFY, block(&playParms)) == 0;
 }
 
@@ -100,6 +105,8 @@ std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name) {
     auto sound = std::make_unique<TMyMCISound>(owner, path.c_str());
     Sound& st = programState().sound;
     if (TMyMCISound* music = st.mainFoneMusic.get()) {
+        if (HWND h = music->noticeWindow(); IsWindow(h))
+            st.musicNotice = h;
         if (st.flagSound) {
             music->pause();
             st.FMLastPos = music->lastPos;
@@ -110,17 +117,22 @@ std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name) {
 }
 
 void restoreMusic(TWindow* fallback) {
-    if (!programState().sound.fPresentSound || programState().sound.mainFoneMusic)
+    Sound& st = programState().sound;
+    if (!st.fPresentSound || st.mainFoneMusic)
         return;
     TWindow* notice = fallback;
-    if (TApplication* app = GetApplicationObject())
+    if (IsWindow(st.musicNotice))
+        notice = nullptr;
+    else if (TApplication* app = GetApplicationObject())
         if (TWindow* main = app->GetMainWindow())
             notice = main;
     const std::string path = programState().folders.cdDir + "data\\sound\\fone.wav";
-    programState().sound.mainFoneMusic = std::make_unique<TMyMCISound>(notice, path.c_str());
-    TMyMCISound* music = programState().sound.mainFoneMusic.get();
+    st.mainFoneMusic = std::make_unique<TMyMCISound>(notice, path.c_str());
+    TMyMCISound* music = st.mainFoneMusic.get();
+    if (!notice)
+        music->noticeHandle = st.musicNotice;
     music->flagResume = 1;
-    music->lastPos = programState().sound.FMLastPos;
-    if (programState().sound.flagSound)
+    music->lastPos = st.FMLastPos;
+    if (st.flagSound)
         music->play();
 }

@@ -3,6 +3,8 @@
 // with a completion notice (MM_MCINOTIFY) to a window. With resuming on, a
 // pause keeps the position and the next play starts there.
 
+#include "platform/types.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,8 +30,13 @@ public:
     void resume();
     // Stops and closes the device.
     void StopMCI();
+    // Where the notices go: the window's handle, else noticeHandle.
+    HWND noticeWindow() const;
 
     TWindow* window;
+    // With no window: the notices go to this handle; play refuses when that
+    // window has gone.
+    HWND noticeHandle = nullptr;
     std::string fileName; // empty for none
     std::int16_t flagPlay = 0;
     std::int16_t flagPause = 0;
@@ -46,9 +53,11 @@ private:
 // A short sound from the program folder (a button click, a pop-up opening) in
 // place of the background music: makes the sound with notices to `owner`,
 // then stops and deletes the music, keeping its position in
-// programState().sound.FMLastPos. The caller plays the sound.
+// programState().sound.FMLastPos and the window its notices went to (the
+// one that loops it) in musicNotice. The caller plays the sound.
 std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name);
 // Makes the background music again, continuing at FMLastPos, unless sound is
-// off or the music exists. Its notices go to the main window, or to
-// `fallback` when there is none.
+// off or the music exists. Its notices go to the window the music notified
+// before, while that window lives; else to the main window, or to `fallback`
+// when there is none.
 void restoreMusic(TWindow* fallback);

@@ -6,6 +6,8 @@
 // the moment it goes. Borrowed pointers are only ever cleared. One thread;
 // nothing is locked.
 
+#include "platform/types.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -85,6 +87,10 @@ struct Sound {
     std::int16_t flagSound = 1;     // background music switched on
     std::uint32_t FMLastPos = 0;    // where the music was interrupted, in samples
     std::unique_ptr<TMyMCISound> mainFoneMusic;
+    // The window the music notified (the one that loops it), kept while the
+    // music is away for a click sound. A handle: checked before use, as the
+    // window may go meanwhile.
+    HWND musicNotice = nullptr;
 };
 
 // Only on screens of 8 bits per pixel; otherwise all null.

@@ -131,3 +131,26 @@ TEST_F(ClickSound, PlaysFromADeepProgramFolder) {
     EXPECT_FALSE(programState().sound.mainFoneMusic);
     ASSERT_TRUE(waitForMusic(5s));
 }
+
+// The music made again notifies the window that loops it (here the page it
+// was made for), not the main window; once that window is gone, the button.
+TEST_F(ClickSound, TheMusicMadeAgainNotifiesTheWindowThatLoopsIt) {
+    TMyButton* b = menu_->firstButton;
+    driver_->click(15, 15);
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(waitForMusic(5s));
+    EXPECT_EQ(static_cast<void*>(programState().sound.mainFoneMusic->noticeWindow()),
+              static_cast<void*>(page_->HWindow));
+
+    // Music that notifies a window which goes while the click plays.
+    auto looper = std::make_unique<RecordingWindow>(nullptr);
+    show(*looper);
+    programState().sound.mainFoneMusic->window = looper.get();
+    driver_->click(15, 15);
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(b->sound);
+    looper.reset();
+    ASSERT_TRUE(waitForMusic(5s));
+    EXPECT_EQ(static_cast<void*>(programState().sound.mainFoneMusic->noticeWindow()),
+              static_cast<void*>(b->HWindow));
+}
