@@ -59,8 +59,6 @@ bool MessageLineSplitter::feed(std::string_view bytes) {
         if (c == '\r') {
             emit();
             afterCr_ = true;
-        } else if (c == '\n') {
-            emit();
         } else {
             inLine_ = true;
             if (line_.size() < maxLength_)

@@ -14,8 +14,9 @@
 // blanks, tabs and backslashes are dropped.
 std::string settingsDataFolder(std::string_view text);
 
-// Splits bytes given in pieces of any size into lines. A line ends at CR or
-// LF; one CR or LF right after a CR belongs to the same line end. Lines are
+// Splits bytes given in pieces of any size into lines. A line ends at CR
+// alone; one CR or LF right after it belongs to the same line end, and any
+// other LF is a byte of the line. Lines are
 // cut to maxLength bytes; a last line without a line end counts. A line that
 // runs kMaxLineRun bytes without an end is taken as the last one, as at the
 // end of the file: a file of a few lines and gigabytes of one endless line is

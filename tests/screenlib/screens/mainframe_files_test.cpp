@@ -57,8 +57,10 @@ TEST(MessageFile, LinesDoNotDependOnHowTheBytesArrive) {
 }
 
 TEST(MessageFile, LineEndsAndLongLines) {
-    // CR, LF, CR LF and CR CR each end one line.
-    EXPECT_EQ(splitInPieces("a\rb\nc\r\nd\r\re", 1), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    // CR, CR LF and CR CR each end one line; a lone LF is a byte of its line,
+    // so the messages after it keep their numbers.
+    EXPECT_EQ(splitInPieces("a\rb\nc\r\nd\r\re", 1), (std::vector<std::string>{"a", "b\nc", "d", "e"}));
+    EXPECT_EQ(splitInPieces("\nx\r\n\ny\r\n\r\n", 1), (std::vector<std::string>{"\nx", "\ny", ""}));
     EXPECT_EQ(splitInPieces("a\r\n", 1), (std::vector<std::string>{"a"}));
     EXPECT_EQ(splitInPieces("\r\n\r\n", 1), (std::vector<std::string>{"", ""}));
     const std::string longLine(300, 'x');
