@@ -8,7 +8,11 @@
 #include "screenlib/base/userinfo.h"
 #include "screenlib/screens/balloon.h"
 #include "screenlib/screens/getbgwindow.h"
+#include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/myimage.h"
+#include "screenlib/screens/myintro.h"
+#include "screenlib/screens/mylists.h"
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/mywindow.h"
 #include "screenlib/screens/window_textform.h"
@@ -24,6 +28,11 @@ constexpr char kButton[] = "the window parameters, then command, second command,
 constexpr char kMenu[] = "the window parameters; its GR list names buttons stated before";
 constexpr char kPopUpMenu[] =
     "the window parameters, then a number and the optional opening and closing sounds";
+constexpr char kVideo[] = "the window parameters, then the video file's name (in the data folder), start and "
+                         "end position in frames";
+constexpr char kList[] = "the window parameters, then x, y, w, h of the area and the menu's name";
+constexpr char kPicture[] = "the window parameters, then the enlarged picture's name";
+constexpr char kIntro[] = "the window parameters, then the video object's name";
 
 template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
     return {T::kClassName, &T::build, 1, textForm};
@@ -70,6 +79,12 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyButton>(&windowTextForm<TMyButton, kButton>),
     stored<TMyMenu>(&menuTextForm<TMyMenu, kMenu>),
     stored<TMyPopUpMenu>(&menuTextForm<TMyPopUpMenu, kPopUpMenu>),
+    stored<TMyAviWindow>(&windowTextForm<TMyAviWindow, kVideo>),
+    stored<TMyListAvi>(&windowTextForm<TMyListAvi, kList>),
+    stored<TMyListImages>(&windowTextForm<TMyListImages, kList>),
+    stored<TMyImageWindow>(&windowTextForm<TMyImageWindow, kPicture>),
+    stored<TMyZoomImage>(&windowTextForm<TMyZoomImage, kWindow>),
+    stored<TMyIntroWindow>(&windowTextForm<TMyIntroWindow, kIntro>),
 };
 
 } // namespace

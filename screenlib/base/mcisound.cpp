@@ -103,6 +103,11 @@ void TMyMCISound::StopMCI() {
 std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name) {
     const std::string path = programState().folders.prgDir + name;
     auto sound = std::make_unique<TMyMCISound>(owner, path.c_str());
+    takeMusicOff();
+    return sound;
+}
+
+void takeMusicOff() {
     Sound& st = programState().sound;
     if (TMyMCISound* music = st.mainFoneMusic.get()) {
         if (HWND h = music->noticeWindow(); IsWindow(h))
@@ -113,7 +118,6 @@ std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name) {
         }
         st.mainFoneMusic.reset();
     }
-    return sound;
 }
 
 void restoreMusic(TWindow* fallback) {
@@ -126,6 +130,13 @@ void restoreMusic(TWindow* fallback) {
     else if (TApplication* app = GetApplicationObject())
         if (TWindow* main = app->GetMainWindow())
             notice = main;
+    restoreMusicTo(notice);
+}
+
+void restoreMusicTo(TWindow* notice) {
+    Sound& st = programState().sound;
+    if (!st.fPresentSound || st.mainFoneMusic)
+        return;
     const std::string path = programState().folders.cdDir + "data\\sound\\fone.wav";
     st.mainFoneMusic = std::make_unique<TMyMCISound>(notice, path.c_str());
     TMyMCISound* music = st.mainFoneMusic.get();

@@ -56,8 +56,14 @@ private:
 // programState().sound.FMLastPos and the window its notices went to (the
 // one that loops it) in musicNotice. The caller plays the sound.
 std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name);
+// Stops and deletes the background music, keeping its position in
+// programState().sound.FMLastPos when sound is switched on, and the window
+// its notices went to in musicNotice.
+void takeMusicOff();
 // Makes the background music again, continuing at FMLastPos, unless sound is
 // off or the music exists. Its notices go to the window the music notified
 // before, while that window lives; else to the main window, or to `fallback`
 // when there is none.
 void restoreMusic(TWindow* fallback);
+// The same, with the music's notices to `notice` (null: to musicNotice).
+void restoreMusicTo(TWindow* notice);

@@ -178,6 +178,8 @@ protected:
     void readMyWindow(ipstream& is);
     void writeMyWindow(opstream& os) const;
 
+    // The composed picture's part under `rect`, unless drawing is held.
+    void drawComposed(TDC& dc, TRect& rect);
     // MousCursor and the window's cursor from `id`.
     void setCursorId(std::uint16_t id);
     // Deletes the balloon, clearing the shown balloon when it is this one.

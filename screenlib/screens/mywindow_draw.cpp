@@ -218,7 +218,12 @@ void TMyWindow::EvPaint() {
 }
 
 void TMyWindow::Draw(TDC& dc, TRect& rect, int) {
-    if (!composed || holdDraw || !IsWindowVisible())
+    if (IsWindowVisible())
+        drawComposed(dc, rect);
+}
+
+void TMyWindow::drawComposed(TDC& dc, TRect& rect) {
+    if (!composed || holdDraw)
         return;
     TMemoryDC mem(dc);
     if (programState().palettes.sysPalette) {
