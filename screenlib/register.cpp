@@ -29,7 +29,7 @@ constexpr char kMenu[] = "the window parameters; its GR list names buttons state
 constexpr char kPopUpMenu[] =
     "the window parameters, then a number and the optional opening and closing sounds";
 constexpr char kVideo[] = "the window parameters, then the video file's name (in the data folder), start and "
-                         "end position in frames";
+                          "end position in frames";
 constexpr char kList[] = "the window parameters, then x, y, w, h of the area and the menu's name";
 constexpr char kPicture[] = "the window parameters, then the enlarged picture's name";
 constexpr char kIntro[] = "the window parameters, then the video object's name";
