@@ -5,6 +5,8 @@
 #include "platform/win/input.h"
 #include "platform/win/paint.h"
 
+#include <strings.h>
+
 namespace look = platform::owl::look;
 
 TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool isDefault,
@@ -111,6 +113,15 @@ TResult TButton::WindowProc(uint msg, WPARAM wParam, LPARAM lParam) {
     return TControl::WindowProc(msg, wParam, lParam);
 }
 
+namespace {
+
+bool inBorlandDialog(HWND button) {
+    const HWND parent = ::GetParent(button);
+    return parent && strcasecmp(GetClassNameString(parent).c_str(), "bordlg") == 0;
+}
+
+} // namespace
+
 void TButton::Paint(TDC& dc, bool, TRect&) {
     TRect r = GetClientRect();
     look::fill(dc, r, look::kFace);
@@ -131,7 +142,13 @@ void TButton::Paint(TDC& dc, bool, TRect&) {
     TRect text = r;
     if (pressed_)
         text = text.OffsetBy(1, 1);
-    const std::string label = look::stripMnemonic(GetWindowTextString(HWindow));
+    std::string caption = GetWindowTextString(HWindow);
+    // In a dialog of the Borland look, a standard button left without a text
+    // shows its standard label, as those controls did.
+    if (caption.empty())
+        if (const char* standard = look::standardButtonLabel(Attr.Id); standard && inBorlandDialog(HWindow))
+            caption = standard;
+    const std::string label = look::stripMnemonic(caption);
     look::drawText(dc, text, label, look::Align::Centre, true,
                    IsWindowEnabled() ? look::kText : look::kGrayText);
     if (::GetFocus() == HWindow)

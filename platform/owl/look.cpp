@@ -1,5 +1,7 @@
 #include "platform/owl/look.h"
 
+#include "platform/win/styles.h"
+
 #include <algorithm>
 
 namespace platform::owl::look {
@@ -27,6 +29,27 @@ void bevel(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
 
 HFONT defaultFont() {
     return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+const char* standardButtonLabel(int id) {
+    switch (id) {
+    case IDOK:
+        return "OK";
+    case IDCANCEL:
+        return "Cancelar";
+    case IDABORT:
+        return "&Anular";
+    case IDRETRY:
+        return "&Repetir";
+    case IDIGNORE:
+        return "&Ignorar";
+    case IDYES:
+        return "&Sim";
+    case IDNO:
+        return "&N\xE3o";
+    default:
+        return nullptr;
+    }
 }
 
 std::string stripMnemonic(std::string_view text) {

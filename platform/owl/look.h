@@ -29,6 +29,11 @@ void bevel(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight);
 // The font controls use when none was given.
 HFONT defaultFont();
 
+// The label of a standard button (IDOK to IDNO) in the program's language,
+// as its users' desktop showed it: Windows-1252 bytes, '&' before the
+// mnemonic. Null for other ids.
+const char* standardButtonLabel(int id);
+
 // '&' marks the next character as the mnemonic and is not shown ("&&" is one '&').
 std::string stripMnemonic(std::string_view text);
 int textWidth(HDC dc, std::string_view text);

@@ -35,25 +35,21 @@ bool recording() {
     return recordingOn;
 }
 
-struct ButtonSpec {
-    int id;
-    const char* label;
-};
-
-std::vector<ButtonSpec> buttonsFor(UINT type) {
+// The buttons of a box type, in their order.
+std::vector<int> buttonsFor(UINT type) {
     switch (type) {
     case MB_OKCANCEL:
-        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+        return {IDOK, IDCANCEL};
     case MB_ABORTRETRYIGNORE:
-        return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+        return {IDABORT, IDRETRY, IDIGNORE};
     case MB_YESNOCANCEL:
-        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+        return {IDYES, IDNO, IDCANCEL};
     case MB_YESNO:
-        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+        return {IDYES, IDNO};
     case MB_RETRYCANCEL:
-        return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+        return {IDRETRY, IDCANCEL};
     default:
-        return {{IDOK, "OK"}};
+        return {IDOK};
     }
 }
 
@@ -170,7 +166,7 @@ private:
 DialogTemplate layout(const char* text, const char* caption, UINT flags) {
     const UINT type = flags & MB_TYPEMASK;
     const UINT icon = flags & MB_ICONMASK;
-    const std::vector<ButtonSpec> buttons = buttonsFor(type);
+    const std::vector<int> buttons = buttonsFor(type);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, look::defaultFont());
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -182,8 +178,9 @@ DialogTemplate layout(const char* text, const char* caption, UINT flags) {
         textW = std::max(textW, look::textWidth(dc, l));
     const int textH = static_cast<int>(lines.size()) * lineH;
     int buttonW = 64;
-    for (const ButtonSpec& b : buttons)
-        buttonW = std::max(buttonW, look::textWidth(dc, look::stripMnemonic(b.label)) + 16);
+    for (int id : buttons)
+        buttonW =
+            std::max(buttonW, look::textWidth(dc, look::stripMnemonic(look::standardButtonLabel(id))) + 16);
     const int buttonH = lineH + 10;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
@@ -215,9 +212,9 @@ DialogTemplate layout(const char* text, const char* caption, UINT flags) {
     for (int i = 0; i < n; ++i) {
         const DWORD style =
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        t.items.push_back(DialogItem{"BUTTON", buttons[static_cast<size_t>(i)].label,
-                                     buttons[static_cast<size_t>(i)].id, style, x, ch - kMargin - buttonH,
-                                     buttonW, buttonH});
+        const int id = buttons[static_cast<size_t>(i)];
+        t.items.push_back(DialogItem{"BUTTON", look::standardButtonLabel(id), id, style, x,
+                                     ch - kMargin - buttonH, buttonW, buttonH});
         x += buttonW + 8;
     }
     return t;

@@ -2,6 +2,7 @@
 
 #include "platform/owl/look.h"
 #include "platform/owl/msgbox.h"
+#include "platform/win/paint.h"
 
 namespace owl_test {
 namespace {
@@ -136,6 +137,96 @@ TEST_F(MsgBoxTest, AnsweredAtOnceWhenTestsAskForIt) {
     EXPECT_EQ(messageBoxes()[0].text, "Corrupt size file: a.siz ");
     EXPECT_EQ(messageBoxes()[0].caption, "Error");
     EXPECT_EQ(driver.find("#32770"), nullptr);
+}
+
+// The labels the program's users saw: Portuguese, in Windows-1252.
+TEST_F(MsgBoxTest, ButtonsCarryThePortugueseLabels) {
+    struct Case {
+        UINT type;
+        std::vector<std::pair<int, std::string>> buttons;
+    } cases[] = {
+        {MB_OK, {{IDOK, "OK"}}},
+        {MB_OKCANCEL, {{IDOK, "OK"}, {IDCANCEL, "Cancelar"}}},
+        {MB_YESNO, {{IDYES, "&Sim"}, {IDNO, "&N\xE3o"}}},
+        {MB_YESNOCANCEL, {{IDYES, "&Sim"}, {IDNO, "&N\xE3o"}, {IDCANCEL, "Cancelar"}}},
+        {MB_ABORTRETRYIGNORE, {{IDABORT, "&Anular"}, {IDRETRY, "&Repetir"}, {IDIGNORE, "&Ignorar"}}},
+        {MB_RETRYCANCEL, {{IDRETRY, "&Repetir"}, {IDCANCEL, "Cancelar"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> seen;
+        whenIdle([&] {
+            HWND box = shownBox();
+            if (!box || !seen.empty())
+                return false;
+            for (const auto& [id, label] : c.buttons) {
+                HWND b = GetDlgItem(box, id);
+                seen.emplace_back(id, b ? GetWindowTextString(b) : "(none)");
+                // Each label fits its button.
+                RECT r{};
+                GetClientRect(b, &r);
+                HDC dc = GetDC(b);
+                HGDIOBJ old = SelectObject(dc, look::defaultFont());
+                EXPECT_LT(look::textWidth(dc, look::stripMnemonic(label)), r.right - 4) << label;
+                SelectObject(dc, old);
+                ReleaseDC(b, dc);
+            }
+            driver.key(VK_ESCAPE);
+            if (c.type == MB_YESNO || c.type == MB_ABORTRETRYIGNORE)
+                driver.key(VK_RETURN);
+            return true;
+        });
+        MessageBox(frame->HWindow, "Texto", "Korvelanta", c.type);
+        EXPECT_EQ(seen, c.buttons) << c.type;
+    }
+}
+
+// In a dialog of the Borland look (the exit question, the message box of the
+// stored windows), a standard button without a text of its own draws as if
+// it had its label; a plain dialog draws none, and a text set wins.
+TEST_F(MsgBoxTest, BorlandDialogButtonsWithoutTextShowTheirStandardLabel) {
+    auto buttons = [](const char* cls) {
+        return DialogTemplate{0x90c000c0,
+                              10,
+                              10,
+                              200,
+                              40,
+                              cls,
+                              "",
+                              "MS Sans Serif",
+                              8,
+                              {{"BUTTON", "", IDCANCEL, 0, 5, 5, 50, 14},
+                               {"BUTTON", "Cancelar", 50, 0, 60, 5, 50, 14},
+                               {"BUTTON", "", IDNO, 0, 5, 22, 50, 14},
+                               {"BUTTON", "&N\xE3o", 51, 0, 60, 22, 50, 14},
+                               {"BUTTON", "Fechar", IDOK, 0, 115, 5, 50, 14},
+                               {"BUTTON", "Fechar", 52, 0, 115, 22, 50, 14}}};
+    };
+    resources.dialogs[20] = buttons("bordlg");
+    resources.dialogs[21] = buttons("");
+    auto pixels = [&](HWND dlg, int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        std::vector<COLORREF> px;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                px.push_back(colourAt(x, y));
+        return px;
+    };
+    TDialog borland(frame, 20, &module);
+    ASSERT_TRUE(borland.Create());
+    ::SetFocus(frame->HWindow);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(GetWindowTextString(GetDlgItem(borland.HWindow, IDCANCEL)), "");
+    EXPECT_EQ(pixels(borland.HWindow, IDCANCEL), pixels(borland.HWindow, 50));
+    EXPECT_EQ(pixels(borland.HWindow, IDNO), pixels(borland.HWindow, 51));
+    EXPECT_EQ(pixels(borland.HWindow, IDOK), pixels(borland.HWindow, 52));
+    borland.Destroy();
+
+    TDialog plain(frame, 21, &module);
+    ASSERT_TRUE(plain.Create());
+    ::SetFocus(frame->HWindow);
+    driver.pumpUntilIdle();
+    EXPECT_NE(pixels(plain.HWindow, IDCANCEL), pixels(plain.HWindow, 50));
 }
 
 } // namespace
