@@ -261,6 +261,18 @@ TEST_F(OwlTest, IconStaticDrawsTheDialogModulesIcon) {
     EXPECT_EQ(colourAt(o.x + 1, o.y + 1), look::kDark);
 }
 
+TEST_F(OwlTest, ADialogCreatedAgainKeepsItsWindowAndControls) {
+    resources.dialogs[6] = DialogTemplate{
+        0x90c800c0, 10, 10, 60, 40, "", "", "MS Sans Serif", 8, {{"BUTTON", "OK", IDOK, 0, 4, 4, 30, 12}}};
+    TDialog dlg(frame, 6, &module);
+    ASSERT_TRUE(dlg.Create());
+    const HWND h = dlg.HWindow;
+    const std::string screen = driver.describe();
+    EXPECT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.HWindow, h);
+    EXPECT_EQ(driver.describe(), screen);
+}
+
 TEST_F(OwlTest, MissingTemplateFailsTheRun) {
     TDialog dlg(frame, 99, &module);
     EXPECT_EQ(dlg.Execute(), -1);

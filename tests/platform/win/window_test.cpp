@@ -52,6 +52,55 @@ TEST_F(WindowTest, ObjectOutlivesItsScreenWindowAndCreateIsHarmlessTwice) {
     EXPECT_NE(child->HWindow, first);
 }
 
+// Creating an object that has its window again makes no second window, runs
+// no set-up and leaves the window where it is, whatever its attributes or its
+// parent object say since.
+TEST_F(WindowTest, CreatingAgainChangesNothing) {
+    RecWindow top(nullptr, "top", log, 0, 0, 200, 200);
+    RecWindow other(nullptr, "other", log, 300, 0, 100, 100);
+    auto* child = new RecWindow(&top, "child", log, 5, 5, 10, 10);
+    new RecWindow(child, "grandchild", log, 1, 1, 4, 4);
+    ASSERT_TRUE(top.Create());
+    ASSERT_TRUE(other.Create());
+    struct Case {
+        const char* what;
+        TWindow* w;
+        std::function<void()> before;
+        const char* parent; // the screen parent's name afterwards, "" for none
+    } cases[] = {
+        {"top-level", &top, [] {}, ""},
+        {"child", child, [] {}, "top"},
+        {"child, same parent again", child, [&] { child->SetParent(&top); }, "top"},
+        {"child, attributes changed", child,
+         [&] {
+             child->Attr.X = 50;
+             child->Attr.W = 70;
+             child->Attr.Style &= ~WS_VISIBLE;
+         },
+         "top"},
+        {"child moved to another parent", child, [&] { child->SetParent(&other); }, "other"},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        driver.pumpUntilIdle();
+        const std::string screen = driver.describe();
+        const HWND h = c.w->HWindow;
+        log.clear();
+        EXPECT_TRUE(c.w->Create()) << c.what;
+        EXPECT_EQ(c.w->HWindow, h) << c.what;
+        EXPECT_EQ(driver.describe(), screen) << c.what;
+        driver.pumpUntilIdle();
+        EXPECT_EQ(log.lines, std::vector<std::string>{}) << c.what;
+        const HWND parent = GetParent(h);
+        EXPECT_EQ(parent ? (parent == top.HWindow     ? "top"
+                            : parent == other.HWindow ? "other"
+                                                      : "?")
+                         : "",
+                  std::string(c.parent))
+            << c.what;
+    }
+}
+
 TEST_F(WindowTest, DeletingDestroysChildrenInOrderAndSurvivesSiblingDeletion) {
     Log deleted;
     auto* top = new RecWindow(nullptr, "top", log, 0, 0, 200, 200);
