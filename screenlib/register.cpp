@@ -13,7 +13,9 @@
 #include "screenlib/screens/myimage.h"
 #include "screenlib/screens/myintro.h"
 #include "screenlib/screens/mylists.h"
+#include "screenlib/screens/mymainwindow.h"
 #include "screenlib/screens/mymenu.h"
+#include "screenlib/screens/myscreen.h"
 #include "screenlib/screens/mywindow.h"
 #include "screenlib/screens/window_textform.h"
 
@@ -33,6 +35,8 @@ constexpr char kVideo[] = "the window parameters, then the video file's name (in
 constexpr char kList[] = "the window parameters, then x, y, w, h of the area and the menu's name";
 constexpr char kPicture[] = "the window parameters, then the enlarged picture's name";
 constexpr char kIntro[] = "the window parameters, then the video object's name";
+constexpr char kScreen[] = "the window parameters, then the menu and the start pop-up menu";
+constexpr char kStage[] = "the window parameters, then the first page";
 
 template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
     return {T::kClassName, &T::build, 1, textForm};
@@ -85,6 +89,8 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyImageWindow>(&windowTextForm<TMyImageWindow, kPicture>),
     stored<TMyZoomImage>(&windowTextForm<TMyZoomImage, kWindow>),
     stored<TMyIntroWindow>(&windowTextForm<TMyIntroWindow, kIntro>),
+    stored<TMyScreen>(&windowTextForm<TMyScreen, kScreen>),
+    stored<TMyMainWindow>(&windowTextForm<TMyMainWindow, kStage>),
 };
 
 } // namespace

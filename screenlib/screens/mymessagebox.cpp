@@ -32,15 +32,19 @@ void TMessDialog::SetupWindow() {
         text_->SetText(s);
     if (const char* s = messageText(buttonNo))
         button_->SetCaption(s);
+    centreOverMainWindow(*this);
+}
+
+void centreOverMainWindow(TWindow& dialog) {
     // Centred on the main window's size, by the created sizes.
-    TApplication* app = GetApplication();
+    TApplication* app = dialog.GetApplication();
     TWindow* main = app ? app->GetMainWindow() : nullptr;
-    if (!main || !main->HWindow)
+    if (!main || !main->HWindow || !dialog.HWindow)
         return;
     const TRect m = main->GetWindowRect();
-    const TRect d = GetWindowRect();
-    SetWindowPos(nullptr, (m.Width() - d.Width()) / 2, (m.Height() - d.Height()) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect d = dialog.GetWindowRect();
+    dialog.SetWindowPos(nullptr, (m.Width() - d.Width()) / 2, (m.Height() - d.Height()) / 2, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MyMessageBox(TWindow* parent, int titleNo, int buttonNo, int textNo) {

@@ -27,6 +27,10 @@ private:
     TButton* button_; // button 1, a child; it closes the box
 };
 
+// Moves a created dialog to the middle of the application's main window
+// (by their sizes), keeping its size and z-order; nothing without a main window.
+void centreOverMainWindow(TWindow& dialog);
+
 // Runs a message box over `parent` modally, until its button (or Enter or
 // Escape) closes it.
 void MyMessageBox(TWindow* parent, int titleNo, int buttonNo, int textNo);

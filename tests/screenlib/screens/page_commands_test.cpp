@@ -1,0 +1,188 @@
+// The page's commands on the headless screen: the help toggle with the
+// print button, the commands passed on to the help window, the exit
+// question, and printing the page or its help window to PDF.
+#include "page_fixture.h"
+
+#include "platform/owl/printer.h"
+#include "platform/print/print_log.h"
+#include "platform/settings.h"
+#include "platform/win/input.h"
+#include "screenlib/screens/exitdialog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class PageCommands : public Pages {
+protected:
+    void SetUp() override {
+        Pages::SetUp();
+        buildPages();
+        showStage();
+        page_ = shownPage();
+        ASSERT_TRUE(page_);
+        ASSERT_TRUE(page_->menu);
+    }
+    TMyButton* button(const char* name) { return page_->menu->ButtonWithName(name); }
+    StandInHelp* help() { return dynamic_cast<StandInHelp*>(page_->helpWindow); }
+    void toggleHelp(const char* name = "HELP1") {
+        post(*page_, TMyScreen::CM_TOGGLE_HELP, name);
+        driver_->pumpUntilIdle();
+    }
+    TMyScreen* page_ = nullptr;
+};
+
+TEST_F(PageCommands, HelpEnablesThePrintButtonAndClosingItRestoresThePage) {
+    for (int printable : {0, 1}) {
+        SCOPED_TRACE(printable ? "a printable page" : "a page with nothing to print");
+        page_->printable = static_cast<std::int16_t>(printable);
+        button("PRN")->SetEnabled(printable);
+        toggleHelp();
+        ASSERT_TRUE(help());
+        EXPECT_EQ(help()->Parent, page_);
+        EXPECT_EQ(help()->popupName, "MPHELP");
+        EXPECT_EQ(page_->printable, 1);
+        EXPECT_EQ(page_->savedPrintable, printable);
+        EXPECT_EQ(button("PRN")->enabled, 1);
+
+        // The help commands go on to it, with their names.
+        post(*page_, TMyScreen::CM_HELP_ABOUT, "ABOUT");
+        post(*page_, TMyScreen::CM_HELP_CONTENTS, "HCONT");
+        driver_->pumpUntilIdle();
+        const std::vector<std::pair<unsigned, std::string>> passed = {{TMyScreen::CM_HELP_ABOUT, "ABOUT"},
+                                                                      {TMyScreen::CM_HELP_CONTENTS, "HCONT"}};
+        EXPECT_EQ(help()->commands, passed);
+
+        toggleHelp();
+        EXPECT_EQ(page_->helpWindow, nullptr);
+        EXPECT_EQ(page_->NumChildren(), 1u) << "only the menu";
+        EXPECT_EQ(page_->printable, printable);
+        EXPECT_EQ(page_->savedPrintable, 0);
+        EXPECT_EQ(button("PRN")->enabled, printable);
+    }
+    // A name that is missing, or an object that is no help window, opens nothing.
+    for (const char* name : {"NOHELP", "DECOR"}) {
+        toggleHelp(name);
+        EXPECT_EQ(page_->helpWindow, nullptr) << name;
+        EXPECT_EQ(page_->NumChildren(), 1u) << name;
+    }
+}
+
+TEST_F(PageCommands, TheExitQuestionShowsTheBasesTextsAndQuitsOnlyOnOk) {
+    // The page under a window that sees the commands pass.
+    auto* recorder = new CommandHost(host_.get());
+    ASSERT_TRUE(recorder->Create());
+    page_->SetParent(recorder);
+    struct Case {
+        const char* name;
+        UINT key;
+        bool quits;
+    };
+    const Case cases[] = {{"Cancel", VK_ESCAPE, false}, {"OK", VK_RETURN, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder->commands.clear();
+        std::string caption, question, ok, cancel;
+        whenShown(TExitDialog::kTextId, [&](HWND box) {
+            caption = GetWindowTextString(box);
+            question = GetWindowTextString(GetDlgItem(box, TExitDialog::kTextId));
+            ok = GetWindowTextString(GetDlgItem(box, IDOK));
+            cancel = GetWindowTextString(GetDlgItem(box, IDCANCEL));
+            driver_->key(c.key);
+        });
+        post(*page_, TMyScreen::CM_CONFIRM_QUIT);
+        driver_->pumpUntilIdle();
+        EXPECT_EQ(caption, "Korvelanta");
+        EXPECT_EQ(question, "Deseja sair do programa?");
+        EXPECT_EQ(ok, "Sim");
+        EXPECT_EQ(cancel, "N\xE3o");
+        const bool quit = std::count(recorder->commands.begin(), recorder->commands.end(),
+                                     static_cast<unsigned>(TMyButton::CM_QUIT)) == 1;
+        EXPECT_EQ(quit, c.quits);
+    }
+}
+
+class PagePrinting : public PageCommands {
+protected:
+    void SetUp() override {
+        out_ = "/tmp/korv-page-print-" + std::to_string(::getpid());
+        std::filesystem::remove_all(out_);
+        setenv("KORV_PRINTER", out_.c_str(), 1);
+        platform::reloadSettings();
+        platform::print::clearPrintedJobs();
+        PageCommands::SetUp();
+    }
+    void TearDown() override {
+        PageCommands::TearDown();
+        unsetenv("KORV_PRINTER");
+        platform::reloadSettings();
+        std::filesystem::remove_all(out_);
+    }
+    // Prints through the print dialog, answered with Enter.
+    void printPage() {
+        whenShown(TPrintDialog::kPortId, [this](HWND) { driver_->key(VK_RETURN); });
+        post(*page_, TMyScreen::CM_PRINT);
+        driver_->pumpUntilIdle();
+    }
+    // Page objects of the one PDF file written.
+    int pdfPages() {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::is_directory(out_))
+            for (const auto& e : std::filesystem::directory_iterator(out_))
+                files.push_back(e.path());
+        EXPECT_EQ(files.size(), 1u);
+        if (files.size() != 1)
+            return -1;
+        std::ifstream in(files[0], std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        const std::string pdf = s.str();
+        EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+        int n = 0;
+        const std::string key = "/Type /Page";
+        for (std::size_t p = pdf.find(key); p != std::string::npos; p = pdf.find(key, p + 1))
+            n += p + key.size() < pdf.size() && pdf[p + key.size()] != 's';
+        return n;
+    }
+    std::string out_;
+};
+
+TEST_F(PagePrinting, APageIsPrintedOnTheWholePrinterPage) {
+    page_->printable = 0;
+    post(*page_, TMyScreen::CM_PRINT);
+    driver_->pumpUntilIdle();
+    EXPECT_TRUE(platform::print::printedJobs().empty()) << "nothing to print";
+
+    page_->printable = 1;
+    printPage();
+    ASSERT_EQ(platform::print::printedJobs().size(), 1u);
+    const auto& job = platform::print::printedJobs()[0];
+    EXPECT_FALSE(job.aborted);
+    ASSERT_EQ(job.images.size(), 1u);
+    // 200 x 150 screen pixels at one a point: 833 x 625 at 300 dpi, centred
+    // on the A4 sheet's width from the top.
+    const auto& sheet = *job.images[0];
+    EXPECT_EQ(sheet.colorRefAt(848 + 10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(sheet.colorRefAt(848 + 400, 300), RGB(255, 0, 0));
+    EXPECT_EQ(sheet.colorRefAt(840, 10), RGB(255, 255, 255));
+    EXPECT_EQ(pdfPages(), 1);
+    EXPECT_TRUE(app_->Printer == nullptr);
+}
+
+TEST_F(PagePrinting, WithHelpOpenTheHelpWindowIsPrintedPageByPage) {
+    page_->printable = 0;
+    post(*page_, TMyScreen::CM_TOGGLE_HELP, "HELP1");
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(help());
+    const TRect before = help()->GetWindowRect();
+    printPage();
+    const std::vector<std::pair<int, TRect>> printed = {{1, TRect(0, 0, 2480, 3508)},
+                                                        {2, TRect(0, 0, 2480, 3508)}};
+    EXPECT_EQ(help()->printed, printed);
+    EXPECT_EQ(help()->GetWindowRect(), before);
+    EXPECT_EQ(pdfPages(), 2);
+}
+
+} // namespace
