@@ -40,9 +40,10 @@ private:
     HCURSOR previous_;
 };
 
+// The name travels as the queue's copy: the window that holds it may go first.
 void postName(TWindow* to, unsigned command, const std::string& name) {
     if (to)
-        to->PostMessage(WM_COMMAND, command, reinterpret_cast<LPARAM>(textOrNull(name)));
+        to->PostTextMessage(WM_COMMAND, command, textOrNull(name));
 }
 
 // A memory block holding a copy of the bytes, or null.
@@ -216,7 +217,12 @@ bool TMyScreen::PreProcessMsg(MSG& msg) {
 }
 
 void TMyScreen::passToHelp(const MSG& msg) {
-    if (helpWindow)
+    if (!helpWindow)
+        return;
+    // A posted name lives only while this message is handled.
+    if (msg.text)
+        helpWindow->PostTextMessage(WM_COMMAND, msg.wParam, msg.text->c_str());
+    else
         helpWindow->PostMessage(WM_COMMAND, msg.wParam, msg.lParam);
 }
 

@@ -171,8 +171,9 @@ protected:
         return stage_ && stage_->GetFirstChild() ? dynamic_cast<TMyScreen*>(stage_->GetFirstChild())
                                                  : nullptr;
     }
+    // Posts the command with a copy of the name, as buttons and menus do.
     void post(TWindow& to, unsigned command, const char* name = nullptr) {
-        to.PostMessage(WM_COMMAND, command, reinterpret_cast<LPARAM>(name));
+        to.PostTextMessage(WM_COMMAND, command, name);
     }
     // Runs `answer` on the first visible window with that control, once.
     void whenShown(int controlId, std::function<void(HWND)> answer) {

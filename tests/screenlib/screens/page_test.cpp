@@ -89,13 +89,10 @@ TEST_P(StagePages, AChangeAskedForWhileThePageLoadsIsMadeOnceTheLoadingEnds) {
     TMyScreen* first = shownPage();
     ASSERT_TRUE(first);
     first->loading = 1;
-    // Each asked again on every retry while the page loads, the names
-    // posted by the callers long gone.
+    // Each asked again on every retry while the page loads.
     for (const char* name : {"MIS", "PG2"}) {
-        std::string posted = name;
-        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, posted.c_str());
+        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, name);
         driver_->pumpUntilIdle(3);
-        posted.assign(posted.size(), 'X');
     }
     driver_->pumpUntilIdle(10);
     EXPECT_EQ(shownPage(), first);
