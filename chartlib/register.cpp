@@ -1,11 +1,24 @@
 #include "chartlib/register.h"
 
+#include "chartlib/screens/chartwheel.h"
+#include "screenlib/screens/window_textform.h"
+
 namespace {
 
-// A new stored class of the library is one line here, as
-// {T::kClassName, &T::build, 1, textForm or nullptr}. The list is empty
-// until the chart pages are built.
-constexpr std::span<const TStoredClass> kClasses{};
+// What the text forms expect, for their messages.
+constexpr char kWheel[] = "the window parameters, then the name of the glyph menu";
+
+template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
+    return {T::kClassName, &T::build, 1, textForm};
+}
+
+// A new stored class of the library is one line here.
+constexpr TStoredClass kClasses[] = {
+    // the chart wheels
+    stored<TMyPersGorWindow>(&windowTextForm<TMyPersGorWindow, kWheel>),
+    stored<TMyPredictGorWindow>(&windowTextForm<TMyPredictGorWindow, kWheel>),
+    stored<TMyCompatGorWindow>(&windowTextForm<TMyCompatGorWindow, kWheel>),
+};
 
 } // namespace
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ public:
 
 protected:
     virtual int depth() const { return 32; }
+    // The headless screen and the host window: width, height.
+    virtual std::pair<int, int> screenSize() const { return {200, 150}; }
     static constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
     void SetUp() override {
@@ -50,13 +53,14 @@ protected:
         platform::DriveMap map;
         map['K'] = root_;
         platform::rtl::setDriveMap(map);
-        driver_ = std::make_unique<platform::backend::headless::Driver>(200, 150, depth());
+        const auto [screenW, screenH] = screenSize();
+        driver_ = std::make_unique<platform::backend::headless::Driver>(screenW, screenH, depth());
         programState().reset();
         programState().folders.cdDir = "K:\\";
         host_ = std::make_unique<TWindow>(nullptr, "host");
         host_->Attr.Style = WS_POPUP | WS_VISIBLE;
-        host_->Attr.W = 200;
-        host_->Attr.H = 150;
+        host_->Attr.W = screenW;
+        host_->Attr.H = screenH;
         host_->SetBkgndColor(RGB(0, 0, 0));
         ASSERT_TRUE(host_->Create());
         driver_->pumpUntilIdle();
