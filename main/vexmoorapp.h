@@ -2,7 +2,7 @@
 // vexmoorApp: the program's application. It fills the first six entries of
 // the message list from the string table and makes the program's frame.
 
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 
 class vexmoorApp : public TMainApplication {
 public:

@@ -3,7 +3,7 @@
 #include "main/dialogs.h"
 #include "platform/backend/backend.h"
 #include "platform/win/paint.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 
 TZFrameWindow::TZFrameWindow(const char* title) : TMainFrameWindow(title) {}
 

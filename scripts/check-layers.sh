@@ -11,8 +11,9 @@ cd "$root"
 
 # What each unit may include besides itself. Units: the platform folders
 # (p.root is platform/*.h and *.cpp; p.backend the backend interface; p.session
-# the file that chooses the backend and ends the session), and the folders of
-# the system.
+# the file that chooses the backend and ends the session), screenlib's folders
+# (s.base, s.screens, s.place; "screenlib" is its own list of stored classes),
+# and the folders of the system.
 rules='
 p.root:
 p.rtl: p.root
@@ -28,11 +29,14 @@ p.headless: p.root p.rtl p.gdi p.backend p.media p.dde p.win p.bids p.print p.ow
 p.sdl: p.root p.rtl p.gdi p.backend p.media p.dde p.win p.bids p.print p.owl
 p.session: p.root p.rtl p.gdi p.backend p.media p.dde p.win p.bids p.print p.owl p.headless p.sdl
 c.engine:
-screenlib: PLATFORM
-chartlib: PLATFORM screenlib c.engine
-main: PLATFORM screenlib chartlib c.engine
+s.base: PLATFORM
+s.screens: PLATFORM s.base
+s.place: PLATFORM s.base
+screenlib: PLATFORM SCREENLIB
+chartlib: PLATFORM SCREENLIB c.engine
+main: PLATFORM SCREENLIB chartlib c.engine
 setup: PLATFORM
-tools: PLATFORM screenlib chartlib c.engine
+tools: PLATFORM SCREENLIB chartlib c.engine
 tests: *
 bench: *
 demo: p.root p.rtl p.gdi p.print p.backend p.media p.dde p.win p.bids p.owl p.headless p.sdl p.session
@@ -59,6 +63,7 @@ function unit(p,   n, a) {
     return "p." a[2]
   }
   if (a[1] == "chartlib" && a[2] == "engine" && n > 2) return "c.engine"
+  if (a[1] == "screenlib" && n > 2) return "s." a[2]
   return a[1]
 }
 BEGIN {
@@ -68,6 +73,7 @@ BEGIN {
     split(lines[i], kv, ":")
     sub(/^ +/, "", kv[2])
     gsub(/PLATFORM/, pub, kv[2])
+    gsub(/SCREENLIB/, "screenlib s.base s.screens s.place", kv[2])
     allowed[kv[1]] = " " kv[2] " "
   }
   bad = 0

@@ -4,7 +4,7 @@
 #include "platform/owl/application.h"
 #include "platform/owl/framewindow.h"
 #include "platform/owl/window.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/base/programstate.h"
 
 #include <cstring>
 

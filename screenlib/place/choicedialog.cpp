@@ -8,7 +8,7 @@
 #include "screenlib/base/alphabet.h"
 #include "screenlib/base/atlas.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/base/programstate.h"
 
 #include <algorithm>
 #include <array>

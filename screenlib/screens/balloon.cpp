@@ -5,9 +5,9 @@
 #include "platform/owl/dib.h"
 #include "platform/owl/windowdc.h"
 #include "platform/win/styles.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
+#include "screenlib/screens/mainapp.h"
 
 #include <cmath>
 #include <cstdlib>

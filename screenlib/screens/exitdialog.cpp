@@ -3,7 +3,7 @@
 #include "platform/owl/button.h"
 #include "platform/owl/static.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mymessagebox.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/debug.h"
 #include "platform/owl/dc.h"
 #include "platform/owl/windowdc.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 
 std::unique_ptr<TBitmap> screenCompatiblePicture(int w, int h) {
     if (w <= 0 || h <= 0)

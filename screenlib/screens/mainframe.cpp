@@ -9,7 +9,7 @@
 #include "platform/win/cursor.h"
 #include "screenlib/base/alphabet.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe_files.h"
 
 #include <algorithm>

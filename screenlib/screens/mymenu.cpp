@@ -6,11 +6,11 @@
 #include "platform/win/msg.h"
 #include "platform/win/styles.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
 #include "screenlib/screens/balloon.h"
+#include "screenlib/screens/mainapp.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "platform/owl/application.h"
 #include "platform/owl/framewindow.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/msg.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"

@@ -4,9 +4,9 @@
 #include "platform/win/cursor.h"
 #include "platform/win/msg.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/screens/balloon.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/mywindow.h"
 

@@ -5,7 +5,7 @@
 #include "platform/owl/windowdc.h"
 #include "platform/rtl/muldiv.h"
 #include "platform/win/styles.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mywindow.h"
 
 namespace {

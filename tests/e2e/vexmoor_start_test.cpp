@@ -27,7 +27,7 @@
 #include "platform/rtl/drive.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // second file and read back from it.
 #include "platform/backend/headless/driver.h"
 #include "platform/rtl/drive.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/base/winfile.h"
 #include "screenlib/register.h"
+#include "screenlib/screens/mainapp.h"
 
 #include <cstdlib>
 #include <filesystem>

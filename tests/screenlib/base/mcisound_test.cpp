@@ -13,8 +13,8 @@
 #include "platform/media/transcript.h"
 #include "platform/owl/window.h"
 #include "platform/rtl/drive.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/base/mcisound.h"
+#include "screenlib/screens/mainapp.h"
 #include "tests/platform/media/clip_maker.h"
 #include "tests/platform/media/wave_builder.h"
 

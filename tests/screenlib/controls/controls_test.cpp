@@ -12,7 +12,7 @@
 #include "platform/owl/application.h"
 #include "platform/owl/framewindow.h"
 #include "platform/win/styles.h"
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/myedit.h"
 #include "screenlib/screens/mymessagebox.h"
 #include "screenlib/screens/mystopwindow.h"

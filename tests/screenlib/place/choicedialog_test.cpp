@@ -11,9 +11,9 @@
 #include "platform/win/styles.h"
 #include "screenlib/base/alphabet.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/place/choicedialog.h"
 #include "screenlib/register.h"
+#include "screenlib/screens/mainapp.h"
 #include "tools/korvbase/builder.h"
 
 #include <gtest/gtest.h>

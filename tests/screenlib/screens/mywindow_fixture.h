@@ -13,8 +13,8 @@
 #include "platform/settings.h"
 #include "platform/win/styles.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/register.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mywindow.h"
 #include "tools/korvbase/builder.h"
 

@@ -11,8 +11,8 @@
 #include "platform/owl/gdiobject.h"
 #include "platform/owl/printer.h"
 #include "platform/win/paint.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/base/mcisound.h"
+#include "screenlib/screens/mainapp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screenlib/base/mainapp.h"
+#include "screenlib/screens/mainapp.h"
 
 #include "platform/gdi/wingdi.h"
 #include "platform/owl/gdiobject.h"
