@@ -1,6 +1,8 @@
 #pragma once
-// Posting and sending messages. Safe from any thread for PostMessage (media
-// workers post their notices); everything else runs on the program's thread.
+// Posting and sending messages, defined by the window system (platform/win)
+// and declared here so that the folders below it can post. Safe from any
+// thread for PostMessage (media workers post their notices); everything else
+// runs on the program's thread.
 
 #include "platform/types.h"
 
