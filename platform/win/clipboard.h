@@ -4,7 +4,8 @@
 // frees it when it is replaced or emptied: memory blocks (CF_TEXT, CF_DIB,
 // others) with GlobalFree, CF_METAFILEPICT's block and its picture,
 // CF_PALETTE and CF_BITMAP as drawing objects. CF_TEXT is Windows-1252 text
-// with its NUL; a bridge to the desktop's clipboard sees it as UTF-8.
+// with its NUL; a bridge to the desktop's clipboard sees it as UTF-8, and the
+// picture of CF_DIB (else CF_BITMAP) as PNG and BMP files.
 
 #include "platform/win/global_memory.h"
 
@@ -40,15 +41,35 @@ HWND GetOpenClipboardWindow();
 
 namespace platform::win {
 
-// The desktop's clipboard, as a backend offers it (text only).
+// What the clipboard offers the desktop.
+struct ClipboardOffer {
+    std::optional<std::string> text; // CF_TEXT as UTF-8
+    // The picture as a PNG file and as a .bmp file; both empty without one.
+    std::vector<unsigned char> png, bmp;
+    bool hasPicture() const { return !png.empty(); }
+};
+
+// The desktop's clipboard, as a backend offers it. Program thread.
 class ClipboardBridge {
 public:
     virtual ~ClipboardBridge() = default;
     virtual void putText(const std::string& utf8) = 0;
+    // Given when a closing of the clipboard changed its picture: the whole
+    // offer. Bridges that share text alone take the text.
+    virtual void putOffer(const ClipboardOffer& offer) {
+        if (offer.text)
+            putText(*offer.text);
+    }
     virtual std::optional<std::string> getText() = 0;
 };
 // Borrowed; null removes it.
 void setClipboardBridge(ClipboardBridge* bridge);
+ClipboardBridge* clipboardBridge();
+
+// What the clipboard holds, as it is offered to the desktop. The picture is
+// CF_DIB's, else CF_BITMAP's (read through CF_PALETTE when there is one);
+// 24 bits a pixel in the .bmp file.
+ClipboardOffer clipboardOffer();
 
 // A copy of what a memory format holds (CF_TEXT with its NUL), for tests.
 std::optional<std::vector<unsigned char>> clipboardBytes(UINT format);

@@ -6,6 +6,7 @@
 #include "platform/owl/msgbox.h"
 #include "platform/rtl/clock.h"
 #include "platform/settings.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/input.h"
 #include "platform/win/window.h"
 
@@ -19,17 +20,37 @@ namespace {
 int alive = 0;
 } // namespace
 
-HeadlessBackend::HeadlessBackend(int width, int height, int depth) : screen_(width, height, depth) {
+// The desktop's clipboard of the headless screen: what the layer shared last.
+class HeadlessClipboard : public platform::win::ClipboardBridge {
+public:
+    void putText(const std::string& utf8) override { offer_ = {utf8, {}, {}}; }
+    void putOffer(const platform::win::ClipboardOffer& offer) override { offer_ = offer; }
+    std::optional<std::string> getText() override { return offer_.text; }
+    const platform::win::ClipboardOffer& offer() const { return offer_; }
+
+private:
+    platform::win::ClipboardOffer offer_;
+};
+
+HeadlessBackend::HeadlessBackend(int width, int height, int depth)
+    : screen_(width, height, depth), clipboard_(std::make_unique<HeadlessClipboard>()) {
     platform::gdi::setScreenSurface(&screen_);
     platform::win::setScreenSize(width, height);
     platform::owl::setMessageBoxRecording(++alive > 0);
+    platform::win::setClipboardBridge(clipboard_.get());
 }
 
 HeadlessBackend::~HeadlessBackend() {
     platform::owl::setMessageBoxRecording(--alive > 0);
+    if (platform::win::clipboardBridge() == clipboard_.get())
+        platform::win::setClipboardBridge(nullptr);
     // A backend that replaced this one keeps its own screen.
     if (&platform::gdi::screenSurface() == &screen_)
         platform::gdi::setScreenSurface(nullptr);
+}
+
+const platform::win::ClipboardOffer& HeadlessBackend::desktopClipboard() const {
+    return clipboard_->offer();
 }
 
 void HeadlessBackend::pollInput() {

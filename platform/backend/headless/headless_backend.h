@@ -7,10 +7,17 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+namespace platform::win {
+struct ClipboardOffer;
+}
+
 namespace platform::backend {
+
+class HeadlessClipboard;
 
 class HeadlessBackend : public Backend {
 public:
@@ -40,6 +47,8 @@ public:
     // Input that reaches the layer only at the next pollInput (it injects
     // into the layer's input queue). Program thread only.
     void holdInput(std::function<void()> inject) { held_.push_back(std::move(inject)); }
+    // What the desktop's clipboard holds from the layer: text, PNG and BMP.
+    const platform::win::ClipboardOffer& desktopClipboard() const;
 
 private:
     platform::gdi::Surface screen_;
@@ -50,6 +59,7 @@ private:
     int presents_ = 0;
     std::function<bool()> idle_;
     std::vector<std::function<void()>> held_;
+    std::unique_ptr<HeadlessClipboard> clipboard_;
 };
 
 // Screen size and depth from the layer's settings.

@@ -1,7 +1,9 @@
 #include "fixture.h"
 
+#include "platform/gdi/dib.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/owl/clipboard.h"
+#include "tests/support/png_read.h"
 
 #include <cstring>
 
@@ -105,6 +107,95 @@ TEST_F(ClipboardTest, DesktopSeesUnicodeTextAndGivesItBack) {
     desktop.text = "A\xC3\xA7\xC3\xA3o"; // copied elsewhere on the desktop
     TClipboard clip(nullptr);
     EXPECT_EQ(clip.GetText(), "A\xE7\xE3o");
+}
+
+// The pixels of a .bmp file, rows top-down.
+std::vector<std::uint32_t> bmpPixels(const std::vector<unsigned char>& file, int& w, int& h) {
+    auto packed = platform::gdi::packedFromBmpFile(
+        std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    if (!packed)
+        return {};
+    auto layout = platform::gdi::parsePackedDib(packed->data(), packed->size());
+    if (!layout)
+        return {};
+    auto px = platform::gdi::decodeDib(*layout);
+    if (!px)
+        return {};
+    w = px->width;
+    h = px->height;
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const platform::gdi::Rgb c = px->colorAt(x, y);
+            out.push_back((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+        }
+    return out;
+}
+
+// A page's copy: an 8-bit picture with its palette, a metafile picture and
+// text. The desktop gets the text and the picture as PNG and BMP files of
+// the same pixels.
+TEST_F(ClipboardTest, APictureIsOfferedToTheDesktopAsPngAndBmp) {
+    platform::gdi::DibPixels px;
+    px.width = 3;
+    px.height = 2;
+    px.bpp = 8;
+    px.colors = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {40, 30, 20, 0}};
+    px.index = {0, 1, 2, 3, 3, 0};
+    const std::vector<std::uint32_t> want = {0xFF0000, 0x00FF00, 0x0000FF, 0x141E28, 0x141E28, 0xFF0000};
+    const auto dib = *platform::gdi::encodeDib(px);
+    LOGPALETTE lp{0x300, 1, {{255, 0, 0, 0}}};
+    HDC rec = CreateMetaFile(nullptr);
+    METAFILEPICT pict{MM_TEXT, 3, 2, CloseMetaFile(rec)};
+    {
+        TClipboard clip(frame->HWindow);
+        ASSERT_TRUE(clip.EmptyClipboard());
+        clip.SetClipboardData(CF_DIB, blockOf(dib.data(), dib.size()));
+        clip.SetClipboardData(CF_PALETTE, CreatePalette(&lp));
+        clip.SetClipboardData(CF_METAFILEPICT, blockOf(&pict, sizeof pict));
+        clip.SetText("Le\xE3o");
+    }
+    const platform::win::ClipboardOffer& desk = driver.backend().desktopClipboard();
+    EXPECT_EQ(desk.text, std::optional<std::string>("Le\xC3\xA3o"));
+    const test_support::PngPixels png = test_support::readPng(desk.png);
+    EXPECT_EQ(png.width, 3);
+    EXPECT_EQ(png.height, 2);
+    EXPECT_EQ(png.rgb, want);
+    int w = 0, h = 0;
+    EXPECT_EQ(bmpPixels(desk.bmp, w, h), want);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+
+    // Emptied: the desktop loses the picture; text alone is shared as before.
+    {
+        TClipboard clip(frame->HWindow);
+        clip.EmptyClipboard();
+        clip.SetText("so texto");
+    }
+    EXPECT_FALSE(driver.backend().desktopClipboard().hasPicture());
+    EXPECT_EQ(driver.backend().desktopClipboard().text, std::optional<std::string>("so texto"));
+}
+
+// A device bitmap without a DIB: read through its palette at 24 bits.
+TEST_F(ClipboardTest, ABitmapAloneIsOfferedWithItsPixels) {
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateCompatibleBitmap(mem, 2, 2);
+    HGDIOBJ old = SelectObject(mem, bm);
+    const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 255, 255), RGB(0, 128, 0)};
+    for (int i = 0; i < 4; ++i)
+        SetPixel(mem, i % 2, i / 2, colours[i]);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    {
+        TClipboard clip(frame->HWindow);
+        clip.EmptyClipboard();
+        clip.SetClipboardData(CF_BITMAP, bm);
+    }
+    const platform::win::ClipboardOffer offer = platform::win::clipboardOffer();
+    EXPECT_FALSE(offer.text);
+    EXPECT_EQ(test_support::readPng(offer.png).rgb,
+              (std::vector<std::uint32_t>{0xFF0000, 0x0000FF, 0xFFFFFF, 0x008000}));
+    EXPECT_EQ(driver.backend().desktopClipboard().png, offer.png);
 }
 
 } // namespace
