@@ -6,9 +6,9 @@
 #include "platform/owl/windowdc.h"
 #include "platform/win/msg.h"
 #include "screenlib/base/base.h"
-#include "screenlib/base/mainapp.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/mymenu.h"
 
