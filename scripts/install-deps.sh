@@ -6,9 +6,9 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
 libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-libcairo2-dev libcups2-dev libpng-dev
+libcairo2-dev libcups2-dev libpng-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-ffmpeg xvfb xauth libswe-dev swe-basic-data python3 libxtst6"
+ffmpeg xvfb xauth libswe-dev swe-basic-data python3 libxtst6 xclip"
 
 missing=""
 for p in $PACKAGES; do

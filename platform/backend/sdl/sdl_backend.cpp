@@ -20,6 +20,8 @@ namespace {
 
 // Keeps the screen live while the program works without waiting.
 constexpr Uint64 kLivePresentMs = 16;
+// The longest wait while the desktop may ask for our clipboard picture.
+constexpr long long kClipboardWaitMs = 20;
 
 bool isModifier(UINT vk) {
     return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
@@ -78,6 +80,7 @@ Result<void> SdlBackend::open(const SdlOptions& o) {
     platform::gdi::setScreenSurface(screen_.get());
     platform::win::setScreenSize(w, h);
     SDL_StartTextInput();
+    clipboard_.start();
     platform::win::setClipboardBridge(&clipboard_);
     bridged_ = true;
     present();
@@ -106,6 +109,7 @@ void SdlBackend::pollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+    clipboard_.service();
     if (SDL_GetTicks64() - lastPresent_ >= kLivePresentMs)
         present();
 }
@@ -115,6 +119,10 @@ void SdlBackend::waitForEvents(long long timeoutMs) {
         return;
     SDL_Event e;
     int got = 0;
+    // The desktop's clipboard requests come on a connection SDL does not
+    // watch: while we hold a picture, the wait is short.
+    if (clipboard_.holdsPicture() && (timeoutMs < 0 || timeoutMs > kClipboardWaitMs))
+        timeoutMs = kClipboardWaitMs;
     if (timeoutMs < 0)
         got = SDL_WaitEvent(&e);
     else if (timeoutMs == 0)
