@@ -1,6 +1,7 @@
 #include "chartlib/screens/chartwheel.h"
 
 #include "chartlib/engine/chart.h"
+#include "chartlib/screens/glyphmenu.h"
 #include "platform/owl/dc.h"
 #include "platform/owl/gdiobject.h"
 #include "platform/owl/windowdc.h"
@@ -8,7 +9,7 @@
 #include "screenlib/base/base.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
-#include "screenlib/screens/mainapp.h"
+#include "screenlib/base/programstate.h"
 #include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/mymenu.h"
 
@@ -88,13 +89,7 @@ int TMyChartWheel::importWheel(TMyChartWheel* w, const char* name, const char* t
 }
 
 void TMyChartWheel::SetChildData() {
-    if (!programState().BASE || menuName.empty())
-        return;
-    menu = programState().BASE->getObjectAs<TMyMenu>(menuName.c_str()).release();
-    if (!menu)
-        return;
-    menu->SetParent(this);
-    menu->Create();
+    menu = loadGlyphMenu(this, menuName);
 }
 
 void TMyChartWheel::EvLButtonDown(uint, TPoint&) {
@@ -153,43 +148,28 @@ bool TMyChartWheel::tickStart(int record, TPoint& p) const {
 
 // --- symbols
 
-TMyButton* TMyChartWheel::buildSymbol(const char* name) {
-    if (!programState().BASE || !name || !*name)
-        return nullptr;
-    return programState().BASE->getObjectAs<TMyButton>(name).release();
-}
-
-void TMyChartWheel::addSymbol(TMyButton* b) {
-    b->SetParent(menu);
-    b->Create();
-    menu->Insert(b, PLACE_AFTER, nullptr);
-    b->holdRedraw = 1;
-    b->SetState(0);
-    b->holdRedraw = 0;
-}
-
 void TMyChartWheel::addSymbolAt(const char* name, float angle, const WheelRing& ring) {
-    TMyButton* b = buildSymbol(name);
+    TMyButton* b = buildGlyph(name);
     if (!b)
         return;
     const TPoint p = ringPoint(angle, ring);
     b->Attr.X = p.x - b->Attr.W / 2;
     b->Attr.Y = p.y - b->Attr.H / 2;
-    addSymbol(b);
+    addGlyph(menu, b);
 }
 
 bool TMyChartWheel::placePlanet(const char* glyph, const SignPosition& p, std::size_t record,
                                 const LineStyle& style, float* angle) {
     if (p.sign < 1 || record >= innerTicks.size())
         return false;
-    TMyButton* b = buildSymbol(glyph);
+    TMyButton* b = buildGlyph(glyph);
     if (!b)
         return false;
     const float a = wheelAngle(p);
     innerTicks[record] =
         lineBetween(ringPoint(a, WheelLayout.innerTickStart), ringPoint(a, WheelLayout.innerTickEnd), style);
     setButtonPos(b, a, WheelLayout.planetGlyphs.offset, WheelLayout.planetGlyphs.radius);
-    addSymbol(b);
+    addGlyph(menu, b);
     if (angle)
         *angle = a;
     return true;

@@ -84,12 +84,8 @@ protected:
     float wheelAngle(const SignPosition& p) const;
     // The point at `angle` (degrees) on a ring.
     static TPoint ringPoint(float angle, const WheelRing& ring);
-    // The symbol made from the base, or null when missing or not a button.
-    static TMyButton* buildSymbol(const char* name);
     // Centres a symbol on the ring point (no overlap test) and adds it.
     void addSymbolAt(const char* name, float angle, const WheelRing& ring);
-    // Makes the symbol a child of the menu, creates it and appends it.
-    void addSymbol(TMyButton* b);
     // Places the planet symbol `glyph` at p with its inner tick in
     // innerTicks[record]; false (tick left empty) when the symbol is missing.
     bool placePlanet(const char* glyph, const SignPosition& p, std::size_t record, const LineStyle& style,
