@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 namespace look = platform::owl::look;
 using platform::win::DialogItem;
@@ -260,8 +261,8 @@ void clearMessageBoxes() {
     records().clear();
 }
 
-void setMessageBoxAnswer(int id) {
-    autoAnswer() = id;
+int setMessageBoxAnswer(int id) {
+    return std::exchange(autoAnswer(), id);
 }
 
 } // namespace platform::owl

@@ -61,9 +61,9 @@ const std::vector<MessageBoxRecord>& messageBoxes();
 void setMessageBoxRecording(bool on);
 void clearMessageBoxes();
 
-// For tests of code that shows boxes with nobody to close them: while `id`
-// is not 0, every box is recorded and answered with it at once, without
-// showing. 0 shows boxes again.
-void setMessageBoxAnswer(int id);
+// For code that shows boxes with nobody to close them (tests, command-line
+// tools): while `id` is not 0, every box is recorded and answered with it at
+// once, without showing. 0 shows boxes again. Returns the id it replaces.
+int setMessageBoxAnswer(int id);
 
 } // namespace platform::owl

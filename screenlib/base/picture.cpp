@@ -11,11 +11,21 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
+PictureReporter& reporter() {
+    static PictureReporter r;
+    return r;
+}
+
+// The program's box without owner, or the reporter installed instead.
 void errorBox(const std::string& text) {
-    MessageBox(nullptr, text.c_str(), "Error", MB_OK);
+    if (const PictureReporter& r = reporter())
+        r(text);
+    else
+        MessageBox(nullptr, text.c_str(), "Error", MB_OK);
 }
 
 // The '*' run that ends just before the first '.': where it starts and how
@@ -125,6 +135,10 @@ std::optional<int> beginSequence(const char* name, Array& images, Array& masks, 
 }
 
 } // namespace
+
+PictureReporter setPictureReporter(PictureReporter r) {
+    return std::exchange(reporter(), std::move(r));
+}
 
 std::string sequenceFrameName(const std::string& name, int k) {
     const StarRun run = starRun(name);

@@ -17,9 +17,19 @@
 #include "platform/owl/gdiobject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Where the loaders below report a picture they cannot use: by default a
+// message box without owner (caption "Error", an OK button), which waits for
+// the user. A caller that must not wait for a person (a command-line tool)
+// installs its own reporter for the time of its run; it receives the box's
+// text and must not throw. Main thread only; process-wide.
+using PictureReporter = std::function<void(const std::string& text)>;
+// Installs `reporter` (empty: the box again); returns the one it replaces.
+PictureReporter setPictureReporter(PictureReporter reporter);
 
 // One entry per frame; an entry may stay null. An empty array is no array.
 using BitmapArray = std::vector<std::unique_ptr<TBitmap>>;
@@ -37,8 +47,8 @@ std::string sequenceFrameName(const std::string& name, int k);
 // Every frame must have the pixel-data size of `imageSize`; 0 on entry lets
 // the first frame set it. `count` receives the number of frames found;
 // `width` and `height`, when not null, the frames' size. A frame that
-// cannot be read, or whose size differs, is shown in a message box without
-// owner (caption "Error", an OK button) and fails the load; the frames stored before stay in the arrays.
+// cannot be read, or whose size differs, is reported (see above) and fails
+// the load; the frames stored before stay in the arrays.
 // Returns 1 on failure (also for a name without '.' and for no frame at all), else 0.
 int loadBitmapSequence(const char* name, BitmapArray& images, BitmapArray& masks, std::uint32_t& imageSize,
                        std::int16_t& count, int* width, int* height, bool withMasks, const TPalette* palette);
@@ -48,5 +58,5 @@ int loadDibSequence(const char* name, DibArray& images, DibArray& masks, std::ui
                     std::int16_t& count, int* width, int* height, bool withMasks);
 
 // The mask of one frame; null for a null or unreadable picture, and when the
-// 8-bit picture cannot be made (shown in an error box).
+// 8-bit picture cannot be made (reported, see above).
 std::unique_ptr<TDib> makeMaskDib(const TDib* picture);

@@ -1,10 +1,12 @@
 #include "tools/korvbase/builder.h"
 
+#include "platform/owl/msgbox.h"
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/file.h"
 #include "platform/rtl/path.h"
 #include "screenlib/base/base_generation.h"
 #include "screenlib/base/helptopic.h"
+#include "screenlib/base/picture.h"
 #include "tools/korvbase/classtable.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 namespace korvbase {
 
@@ -50,6 +53,47 @@ void removeTemps(const Files& f) {
         if (platform::rtl::isFile(t))
             (void)platform::rtl::removeFile(t);
 }
+
+// For the life of a build nothing the imports do may wait for a person: the
+// picture loaders report to this object instead of showing their box, and
+// every other message box is answered at once (Cancel) and recorded. Either
+// fails the statement whose import caused it. Restores the program's
+// behaviour when destroyed. Main thread only.
+class NoBoxes {
+public:
+    NoBoxes()
+        : previousAnswer_(platform::owl::setMessageBoxAnswer(IDCANCEL)),
+          previousReporter_(setPictureReporter([this](const std::string& text) {
+              // The boxes' texts may end in blanks; a message line does not.
+              reports_.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+          })) {}
+    ~NoBoxes() {
+        setPictureReporter(std::move(previousReporter_));
+        platform::owl::setMessageBoxAnswer(previousAnswer_);
+    }
+    NoBoxes(const NoBoxes&) = delete;
+    NoBoxes& operator=(const NoBoxes&) = delete;
+
+    // Forgets what earlier statements caused (and the boxes recorded so far).
+    void nextStatement() {
+        reports_.clear();
+        platform::owl::clearMessageBoxes();
+    }
+    // The first thing the current statement's import would have shown, or empty.
+    std::string firstReport() const {
+        if (!reports_.empty())
+            return reports_.front();
+        if (const auto& boxes = platform::owl::messageBoxes(); !boxes.empty())
+            return "a message box would wait for an answer: " + boxes.front().caption + ": " +
+                   boxes.front().text;
+        return {};
+    }
+
+private:
+    int previousAnswer_;
+    PictureReporter previousReporter_;
+    std::vector<std::string> reports_;
+};
 } // namespace
 
 platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, const BuildOptions& opt) {
@@ -88,6 +132,7 @@ platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, cons
 
     BuildReport report;
     {
+        NoBoxes noBoxes;
         TBase base;
         base.setDateName(f.stored[1], f.tempPath[1]);
         base.setComtName(f.stored[2], f.tempPath[2]);
@@ -114,7 +159,12 @@ platform::Result<BuildReport> buildBase(const std::vector<Source>& sources, cons
                 }
             }
             ImportContext ctx{base, st, sources[si].folder};
-            if (auto fail = (*findClass(st.cls))(ctx)) {
+            noBoxes.nextStatement();
+            auto fail = (*findClass(st.cls))(ctx);
+            // What a loader reported says more than the parameter it failed at.
+            if (std::string why = noBoxes.firstReport(); !why.empty())
+                fail = ImportFailure{-1, std::move(why)};
+            if (fail) {
                 base.flushFiles();
                 removeTemps(f);
                 return Error{st.where(fail->pos) + fail->what};

@@ -9,6 +9,9 @@
 // one step only when every statement was read and every file written; on
 // failure nothing of the old base is touched and the temporary files are
 // removed. A crash between the renames leaves a set that the reader refuses.
+// Nothing waits for a person: a picture the loaders cannot use, or any
+// message box an import would show, fails the statement with its file and
+// line instead.
 
 #include "platform/result.h"
 #include "tools/korvbase/description.h"

@@ -3,6 +3,7 @@
 #include "screenlib/base/atlas.h"
 #include "screenlib/base/base.h"
 #include "tests/screenlib/base/base_fixture.h"
+#include "tests/support/packed_dib.h"
 
 #include <cstdio>
 #include <sys/wait.h>
@@ -116,6 +117,56 @@ TEST_F(Build, Utf8UnlessTold) {
 int run(const std::string& cmd) {
     const int status = std::system((cmd + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The tool's standard error and exit status, run headless; `timeout` only
+// guards the test against a tool that waits for a person.
+std::pair<int, std::string> runHeadless(const std::string& args) {
+    const std::string cmd =
+        "KORV_BACKEND=headless timeout 60 " + std::string(KORVBASE_EXE) + " " + args + " 2>&1 >/dev/null";
+    std::string err;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return {-1, err};
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p))
+        err += buf;
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+// A picture the import cannot use fails the statement that named it, on
+// standard error; the program's error box would wait for a click forever.
+TEST_F(Build, UnusablePicturesAreErrorsNotBoxes) {
+    write("img/bad.bmp", "not a bitmap");
+    const auto frame = [](int side) {
+        const auto bytes = platform::gdi::bmpFileFromPacked(testdib::packed24(side, side, 200, 0, 0));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    write("img/an00.bmp", frame(4));
+    write("img/an01.bmp", frame(8));
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        // The button of tools/README.md, its pictures absent.
+        {"# a button\n"
+         "TMyButton BHOME = 10, 10, 40, 20, 1, 12, 0, 0, 0x25, 0, 0, \"img\\home.bmp\", 0, 0, 0,\n"
+         "    24012, 0, 1, 1, 1, \"PAGE1\", \"img\\homep.bmp\", \"img\\homes.bmp\", 0, "
+         "\"data\\sound\\click.wav\";\n",
+         "a.kd:2: TMyButton BHOME: Cannot open bitmap file: img\\home.bmp\n"},
+        {"text 1 = \"x\";\n\nTMyWindow W1 = 0, 0, 4, 4, 0, 0, 0, 0,\n 0, 0, 0, \"img\\bad.bmp\", 0, 0, 0;\n",
+         "a.kd:3: TMyWindow W1: Cannot open bitmap file: img\\bad.bmp\n"},
+        {"TMyWindow W2 = 0, 0, 4, 4, 0, 0, 0, 0, 0, 0, 0, \"img\\an**.bmp\", 0, 0, 0;\n",
+         "a.kd:1: TMyWindow W2: Corrupt size file: img\\an01.bmp\n"},
+    };
+    for (const auto& c : cases) {
+        write("a.kd", c.text);
+        const auto [status, err] = runHeadless("--root " + root_ + " " + path("a.kd"));
+        EXPECT_EQ(status, 1) << c.text;
+        EXPECT_EQ(err, "korvbase: " + root_ + "/" + c.message);
+        EXPECT_FALSE(std::filesystem::exists(path("data/base/korvelan.db")));
+    }
 }
 
 TEST_F(Build, CommandLine) {
