@@ -287,7 +287,8 @@ HRGN CreatePolygonRgn(const POINT* pts, int count, int fillMode) {
     if (!pts || count < 0)
         return nullptr;
     auto r = std::make_shared<RegionObj>();
-    r->region = Region::polygon(pts, count, fillMode == WINDING ? FillMode::Winding : FillMode::Alternate);
+    r->region = Region::polygon(pts, count, fillMode == WINDING ? FillMode::Winding : FillMode::Alternate,
+                                kRegionSpace);
     return toHandle<HRGN>(addObject(r));
 }
 

@@ -41,35 +41,52 @@ Region::Region(const RECT& r) {
         rects_.push_back(r);
 }
 
-Region Region::polygon(const POINT* pts, int count, FillMode mode) {
+Region Region::polygon(const POINT* pts, int count, FillMode mode, const RECT& clip) {
     Region out;
-    if (!pts || count < 3)
+    if (!pts || count < 3 || isEmpty(clip))
         return out;
-    long minY = LONG_MAX, maxY = LONG_MIN;
+    // The edges that are not horizontal, by their first row: an edge takes
+    // part in rows y whose centre y + 0.5 lies in [top, bottom).
+    struct Edge {
+        POINT a, b;
+        long top, bottom;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        minY = std::min<long>(minY, pts[i].y);
-        maxY = std::max<long>(maxY, pts[i].y);
+        const POINT& a = pts[i];
+        const POINT& b = pts[(i + 1) % count];
+        if (a.y != b.y)
+            edges.push_back(Edge{a, b, std::min<long>(a.y, b.y), std::max<long>(a.y, b.y)});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.top < q.top; });
+    long minY = LONG_MAX, maxY = LONG_MIN;
+    for (const Edge& e : edges) {
+        minY = std::min(minY, e.top);
+        maxY = std::max(maxY, e.bottom);
     }
     struct Cross {
         double x;
         int dir;
     };
     std::vector<Cross> xs;
-    // Sample each row at its pixel centre; a pixel is inside when its centre is.
-    for (long y = minY; y < maxY; ++y) {
-        double cy = y + 0.5;
+    std::vector<const Edge*> active;
+    size_t next = 0;
+    // Only the rows of the clip box are scanned.
+    const long yEnd = std::min<long>(maxY, clip.bottom);
+    for (long y = std::max<long>(minY, clip.top); y < yEnd; ++y) {
+        for (; next < edges.size() && edges[next].top <= y; ++next)
+            active.push_back(&edges[next]);
+        std::erase_if(active, [y](const Edge* e) { return e->bottom <= y; });
+        // Sample each row at its pixel centre; a pixel is inside when its centre is.
+        const double cy = y + 0.5;
         xs.clear();
-        for (int i = 0; i < count; ++i) {
-            const POINT& a = pts[i];
-            const POINT& b = pts[(i + 1) % count];
-            if (a.y == b.y)
-                continue;
-            bool up = a.y < b.y;
-            double y0 = up ? a.y : b.y, y1 = up ? b.y : a.y;
-            if (cy < y0 || cy >= y1)
-                continue;
-            double t = (cy - a.y) / double(b.y - a.y);
-            xs.push_back(Cross{a.x + t * (b.x - a.x), up ? 1 : -1});
+        for (const Edge* e : active) {
+            const POINT& a = e->a;
+            const POINT& b = e->b;
+            // In double: the differences of far points overflow LONG.
+            double t = (cy - a.y) / (double(b.y) - a.y);
+            xs.push_back(Cross{a.x + t * (double(b.x) - a.x), a.y < b.y ? 1 : -1});
         }
         std::sort(xs.begin(), xs.end(), [](const Cross& p, const Cross& q) { return p.x < q.x; });
         int wind = 0;
@@ -78,9 +95,10 @@ Region Region::polygon(const POINT* pts, int count, FillMode mode) {
             bool inside = mode == FillMode::Winding ? wind != 0 : (wind & 1) != 0;
             if (!inside)
                 continue;
-            // Pixels whose centre lies in [xs[k], xs[k+1]); spans of a row never overlap.
-            long x0 = static_cast<long>(std::ceil(xs[k].x - 0.5));
-            long x1 = static_cast<long>(std::ceil(xs[k + 1].x - 0.5));
+            // Pixels whose centre lies in [xs[k], xs[k+1]), cut to the clip
+            // box; spans of a row never overlap.
+            long x0 = std::max<long>(clip.left, static_cast<long>(std::ceil(xs[k].x - 0.5)));
+            long x1 = std::min<long>(clip.right, static_cast<long>(std::ceil(xs[k + 1].x - 0.5)));
             if (x0 < x1)
                 out.rects_.push_back(RECT{static_cast<LONG>(x0), static_cast<LONG>(y), static_cast<LONG>(x1),
                                           static_cast<LONG>(y + 1)});

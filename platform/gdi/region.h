@@ -10,12 +10,23 @@ namespace platform::gdi {
 
 enum class FillMode { Alternate = 1, Winding = 2 };
 
+// The coordinates a region made without a surface needs (CreatePolygonRgn):
+// the 16-bit coordinate space of the platform the layer stands in for. Every
+// point the program reads from its data (contours, window rectangles) is a
+// 16-bit pair, no surface side passes 32768, and the pixels outside this box
+// are never shown nor hit-tested.
+inline constexpr RECT kRegionSpace{-32768, -32768, 32768, 32768};
+
 class Region {
 public:
     Region() = default;
     explicit Region(const RECT& r);
-    // The pixels whose centres lie inside the polygon (scan-converted).
-    static Region polygon(const POINT* pts, int count, FillMode mode);
+    // The pixels whose centres lie inside the polygon (scan-converted) and
+    // inside `clip`. Only the rows of the clip box are scanned, and a row
+    // keeps at most one rectangle per span inside the box, so the work is
+    // bounded by the box's height times the edges, the memory by the box's
+    // rows times its spans, however far the points reach.
+    static Region polygon(const POINT* pts, int count, FillMode mode, const RECT& clip);
 
     bool empty() const { return rects_.empty(); }
     const std::vector<RECT>& rects() const { return rects_; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform::gdi {
 
@@ -14,6 +15,8 @@ class Painter {
 public:
     explicit Painter(Dc& dc) : dc_(dc), s_(dc.surface()), clip_(dc.clipRegion()) {}
     bool ok() const { return s_ != nullptr; }
+    // The bounds of the pixels the painter may write.
+    RECT clipBox() const { return clip_.bounds(); }
     void plot(int x, int y, std::uint32_t v) {
         if (clip_.contains(x, y)) {
             s_->setPixel(x, y, v);
@@ -86,22 +89,82 @@ void stamp(Painter& p, int x, int y, int w, std::uint32_t v) {
     }
 }
 
+// The first k of 0..n+1 for which `pred` holds; pred is false, then true.
+template <class Pred> long long firstStep(long long n, Pred pred) {
+    long long lo = 0, hi = n + 1;
+    while (lo < hi) {
+        const long long m = lo + (hi - lo) / 2;
+        if (pred(m))
+            hi = m;
+        else
+            lo = m + 1;
+    }
+    return lo;
+}
+
+// The steps k of 0..n of a walk whose coordinate on one axis,
+// from + sign * at(k) with at rising in k, lies in [lo, hi): one run
+// [first, last], empty when first > last.
+struct StepRange {
+    long long first, last;
+};
+template <class At>
+StepRange stepsWithin(long long from, int sign, long long lo, long long hi, long long n, At at) {
+    const long long offLo = sign > 0 ? lo - from : from - (hi - 1);
+    const long long offHi = sign > 0 ? hi - 1 - from : from - lo;
+    return StepRange{firstStep(n, [&](long long k) { return at(k) >= offLo; }),
+                     firstStep(n, [&](long long k) { return at(k) > offHi; }) - 1};
+}
+
 // Bresenham from a to b (surface coordinates). Thin lines leave out b.
+// Only the steps whose pixel (with the pen's reach around it) can fall in the
+// painter's clip box are walked, however long the line: after k steps along
+// the longer axis the walk stands at an offset along the shorter one that is
+// known in closed form, so it starts at the first visible step in exactly the
+// state the whole walk would have there.
 void line(Painter& p, POINT a, POINT b, int w, std::uint32_t v) {
-    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.x, y = a.y;
-    for (;;) {
-        if (x == b.x && y == b.y) {
+    const long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
+    const long long dy = std::llabs(static_cast<long long>(b.y) - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    // One step along the longer axis per pixel; n steps reach b.
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const long long n = major;
+    // The offset along the shorter axis after k steps.
+    auto minorAt = [&](long long k) -> long long {
+        if (major == 0)
+            return 0;
+        return static_cast<long long>((static_cast<__int128>(2) * minor * k + major) /
+                                      (static_cast<__int128>(2) * major));
+    };
+    auto straight = [](long long k) { return k; };
+    const RECT box = p.clipBox();
+    if (box.left >= box.right || box.top >= box.bottom)
+        return;
+    const long long reach = w / 2 + 1;
+    const long long l = box.left - reach, r = box.right + reach, t = box.top - reach, bt = box.bottom + reach;
+    StepRange ks =
+        xMajor ? stepsWithin(a.x, sx, l, r, n, straight) : stepsWithin(a.y, sy, t, bt, n, straight);
+    StepRange km = xMajor ? stepsWithin(a.y, sy, t, bt, n, minorAt) : stepsWithin(a.x, sx, l, r, n, minorAt);
+    const long long first = std::max(ks.first, km.first), last = std::min(ks.last, km.last);
+    if (first > last)
+        return;
+    // The walk's state after `first` steps: its error term is
+    // dx * (steps in y + 1) - dy * (steps in x + 1).
+    const long long stepsX = xMajor ? first : minorAt(first), stepsY = xMajor ? minorAt(first) : first;
+    long long err = static_cast<long long>(static_cast<__int128>(dx) * (stepsY + 1) -
+                                           static_cast<__int128>(dy) * (stepsX + 1));
+    long long x = a.x + sx * stepsX, y = a.y + sy * stepsY;
+    for (long long k = first; k <= last; ++k) {
+        if (k == n) {
             if (w > 1)
-                stamp(p, x, y, w, v);
+                stamp(p, static_cast<int>(x), static_cast<int>(y), w, v);
             break;
         }
-        stamp(p, x, y, w, v);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
+        stamp(p, static_cast<int>(x), static_cast<int>(y), w, v);
+        const long long e2 = 2 * err;
+        if (e2 >= -dy) {
+            err -= dy;
             x += sx;
         }
         if (e2 <= dx) {
@@ -414,7 +477,8 @@ BOOL Polygon(HDC hdc, const POINT* pts, int count) {
     Painter p(*dc);
     if (hasBrush(*dc))
         p.fill(Region::polygon(dev.data(), count,
-                               dc->a.polyFillMode == WINDING ? FillMode::Winding : FillMode::Alternate),
+                               dc->a.polyFillMode == WINDING ? FillMode::Winding : FillMode::Alternate,
+                               p.clipBox()),
                dc->penValue(dc->a.brush->lb.lbColor));
     if (hasPen(*dc)) {
         std::uint32_t v = dc->penValue(dc->a.pen->lp.lopnColor);

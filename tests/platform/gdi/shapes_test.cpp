@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 using namespace gdi_test;
 
 namespace {
@@ -159,6 +165,159 @@ TEST(Shapes, PolygonFillMatchesItsRegion) {
             EXPECT_EQ(c.surface->pixel(x, y) == kBlue, PtInRegion(r, x, y) != 0) << x << "," << y;
     SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(b);
+    DeleteObject(r);
+}
+
+// The plain Bresenham walk from a to b, b left out: the pixels a thin line
+// must show wherever it is cut.
+std::vector<POINT> plainWalk(POINT a, POINT b) {
+    std::vector<POINT> out;
+    long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
+              dy = -std::llabs(static_cast<long long>(b.y) - a.y);
+    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    long long err = dx + dy, x = a.x, y = a.y;
+    while (x != b.x || y != b.y) {
+        out.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
+        long long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    return out;
+}
+
+// What the walk shows on a w x h surface inside `clip`.
+std::unique_ptr<Surface> walked(int w, int h, const std::vector<POINT>& walk, const RECT& clip) {
+    auto s = makeSurface(w, h, 32, [](int, int) { return 0u; });
+    for (const POINT& p : walk)
+        if (p.x >= clip.left && p.x < clip.right && p.y >= clip.top && p.y < clip.bottom)
+            s->setPixel(p.x, p.y, kRed);
+    return s;
+}
+
+struct Segment {
+    POINT a, b;
+};
+
+// Lines that cross the edges of a 40 x 30 surface, in every direction.
+const Segment kCrossing[] = {
+    {{-10, 5}, {50, 5}},    {{5, -10}, {5, 40}},    {{-7, -3}, {52, 41}},  {{47, -6}, {-9, 35}},
+    {{-30, 2}, {70, 25}},   {{3, -40}, {36, 70}},   {{60, 29}, {-25, 1}},  {{20, 50}, {22, -45}},
+    {{-1, 0}, {40, 29}},    {{10, 10}, {90, 13}},   {{33, 12}, {-80, -3}}, {{-5, 31}, {41, 31}},
+    {{-50, -50}, {-5, 60}}, {{39, 29}, {100, 100}}, {{0, 30}, {40, -1}},   {{17, -2}, {18, 31}},
+};
+
+TEST(Shapes, LinesCutAtTheEdgesShowTheWalksPixels) {
+    for (const Segment& l : kCrossing) {
+        Canvas c(40, 30);
+        Tools t(c.dc);
+        MoveToEx(c.dc, l.a.x, l.a.y, nullptr);
+        LineTo(c.dc, l.b.x, l.b.y);
+        const std::string name = "line " + std::to_string(l.a.x) + "," + std::to_string(l.a.y) + " to " +
+                                 std::to_string(l.b.x) + "," + std::to_string(l.b.y);
+        EXPECT_TRUE(samePixels(*c.surface, *walked(40, 30, plainWalk(l.a, l.b), RECT{0, 0, 40, 30}), name));
+
+        // Cut again by a clip rectangle inside the surface.
+        Canvas k(40, 30);
+        Tools kt(k.dc);
+        IntersectClipRect(k.dc, 6, 4, 31, 22);
+        MoveToEx(k.dc, l.a.x, l.a.y, nullptr);
+        LineTo(k.dc, l.b.x, l.b.y);
+        EXPECT_TRUE(samePixels(*k.surface, *walked(40, 30, plainWalk(l.a, l.b), RECT{6, 4, 31, 22}),
+                               name + " clipped"));
+    }
+}
+
+TEST(Shapes, WideLinesCutAtTheEdgesMatchTheWholeLine) {
+    // The whole line drawn well inside a large surface, then read through a
+    // window of the small one's size.
+    constexpr int kOff = 150;
+    for (int width : {3, 6})
+        for (const Segment& l : kCrossing) {
+            Canvas small(40, 30), whole(340, 330);
+            Tools ts(small.dc, width), tw(whole.dc, width);
+            MoveToEx(small.dc, l.a.x, l.a.y, nullptr);
+            LineTo(small.dc, l.b.x, l.b.y);
+            MoveToEx(whole.dc, l.a.x + kOff, l.a.y + kOff, nullptr);
+            LineTo(whole.dc, l.b.x + kOff, l.b.y + kOff);
+            auto window = makeSurface(40, 30, 32,
+                                      [&](int x, int y) { return whole.surface->pixel(x + kOff, y + kOff); });
+            EXPECT_TRUE(samePixels(*small.surface, *window,
+                                   "width " + std::to_string(width) + " line " + std::to_string(l.a.x) + "," +
+                                       std::to_string(l.a.y)));
+        }
+}
+
+TEST(Shapes, FarLinesShowTheirVisiblePixels) {
+    // A line from centre - c * d to centre + c * d walks the same pixels
+    // near its centre as a short one of the same direction d through it.
+    struct Case {
+        POINT centre, d;
+    } cases[] = {
+        {{20, 15}, {1, 0}}, {{20, 15}, {0, 1}},  {{20, 15}, {1, 1}}, {{11, 7}, {3, 1}},
+        {{30, 4}, {1, 3}},  {{25, 20}, {-2, 5}}, {{8, 22}, {7, -3}}, {{19, 16}, {-1000, 999}},
+    };
+    for (const Case& f : cases) {
+        const long long c = 1000000000LL / std::max(std::abs(f.d.x), std::abs(f.d.y));
+        const long long j = 200 / std::max(std::abs(f.d.x), std::abs(f.d.y)) + 1;
+        auto at = [&](long long k) {
+            return POINT{static_cast<LONG>(f.centre.x + k * f.d.x),
+                         static_cast<LONG>(f.centre.y + k * f.d.y)};
+        };
+        Canvas s(40, 30);
+        Tools t(s.dc);
+        MoveToEx(s.dc, at(-c).x, at(-c).y, nullptr);
+        LineTo(s.dc, at(c).x, at(c).y);
+        EXPECT_TRUE(samePixels(*s.surface, *walked(40, 30, plainWalk(at(-j), at(j)), RECT{0, 0, 40, 30}),
+                               "far line " + std::to_string(f.d.x) + "," + std::to_string(f.d.y)));
+    }
+    // The whole range of coordinates, along a row and a column.
+    Canvas s(40, 30);
+    Tools t(s.dc);
+    MoveToEx(s.dc, INT32_MIN, 5, nullptr);
+    LineTo(s.dc, INT32_MAX, 5);
+    MoveToEx(s.dc, 9, INT32_MAX, nullptr);
+    LineTo(s.dc, 9, INT32_MIN);
+    EXPECT_TRUE(samePixels(
+        *s.surface, *makeSurface(40, 30, 32, [](int x, int y) { return y == 5 || x == 9 ? kRed : 0u; }),
+        "longest lines"));
+}
+
+TEST(Shapes, FarPolygonsKeepTheirInsidePoints) {
+    // Above the diagonal y = x, drawn with points a billion pixels away.
+    const POINT far[] = {{-1000000000, -1000000000}, {1000000000, 1000000000}, {-1000000000, 1000000000}};
+    struct Probe {
+        int x, y;
+        bool inside;
+    };
+    const Probe probes[] = {{0, 10, true},          {10, 0, false},        {-20000, 20000, true},
+                            {20000, -20000, false}, {32000, 32100, true},  {1000, 999, false},
+                            {-32768, -32767, true}, {32767, -32768, false}};
+    for (int mode : {ALTERNATE, WINDING}) {
+        HRGN r = CreatePolygonRgn(far, 3, mode);
+        ASSERT_NE(r, nullptr);
+        for (const Probe& p : probes)
+            EXPECT_EQ(PtInRegion(r, p.x, p.y) != 0, p.inside) << p.x << "," << p.y << " mode " << mode;
+        DeleteObject(r);
+    }
+    Canvas c(16, 16);
+    Tools t(c.dc);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    Polygon(c.dc, far, 3);
+    HRGN r = CreatePolygonRgn(far, 3, ALTERNATE);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool filled = c.surface->pixel(x, y) == kBlue;
+            EXPECT_EQ(filled, PtInRegion(r, x, y) != 0) << x << "," << y;
+            if (x != y) { // centres on the edge may fall either way
+                EXPECT_EQ(filled, y > x) << x << "," << y;
+            }
+        }
     DeleteObject(r);
 }
 
