@@ -41,18 +41,27 @@ void TDeleteDialog::EvTimer(uint timerId) {
     TDialog::EvTimer(timerId);
     if (timerId == kTimer && nextCommand_ != 0) {
         PostMessage(WM_COMMAND, nextCommand_, 0);
+        posted_ = nextCommand_;
         nextCommand_ = 0;
     }
 }
 
 TResult TDeleteDialog::EvCommand(uint id, HWND hWndCtl, uint notifyCode) {
     if (!hWndCtl && id >= CM_DELETE_DONE && id <= CM_DELETE_NEXT) {
+        posted_ = 0;
         nextCommand_ = job_.run(id);
         if (job_.done())
             Destroy(1);
         return 0;
     }
     return TDialog::EvCommand(id, hWndCtl, notifyCode);
+}
+
+void TDeleteDialog::finishWork() {
+    UINT command = nextCommand_ ? nextCommand_ : posted_;
+    nextCommand_ = posted_ = 0;
+    while (command != 0 && !job_.done())
+        command = job_.run(command);
 }
 
 void TDeleteDialog::showStatus(const std::string& text) {

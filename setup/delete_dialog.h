@@ -26,6 +26,10 @@ public:
                   RemovalKind kind, const MadeByRun* made = nullptr, TModule* module = nullptr);
     ~TDeleteDialog() override;
 
+    // The steps the dialog has not run yet, run here at once without pauses
+    // (the session ends and no dialog can run any more). Program thread.
+    void finishWork();
+
     void SetupWindow() override;
     void EvTimer(uint timerId) override;
     TResult EvCommand(uint id, HWND hWndCtl, uint notifyCode) override;
@@ -38,10 +42,11 @@ private:
     const InstallList& list_;
     SecondWait wait_;
     RemovalJob job_;
-    UINT nextCommand_ = 0;
-    TStatic* label_;  // child, control 127 or 104
-    TStatic* status_; // child, control 102
-    TEdit* path_;     // child, control 101
+    UINT nextCommand_ = RemovalJob::kFirstCommand; // to post on the next tick
+    UINT posted_ = 0;                              // posted and not handled yet
+    TStatic* label_;                               // child, control 127 or 104
+    TStatic* status_;                              // child, control 102
+    TEdit* path_;                                  // child, control 101
     std::optional<platform::win::WaitCursor> busy_;
 };
 

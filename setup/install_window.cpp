@@ -1,5 +1,6 @@
 #include "setup/install_window.h"
 
+#include "platform/backend/backend.h"
 #include "platform/owl/msgbox.h"
 #include "platform/win/queue.h"
 #include "setup/background.h"
@@ -63,9 +64,14 @@ void installWindow::runSuccess() {
 }
 
 void installWindow::runRemoval() {
-    TDeleteDialog(this, kInstallRemovalDialog, state_.list, state_.destinationFolder.value_or(std::string()),
-                  RemovalKind::Install, &state_.made)
-        .Execute();
+    TDeleteDialog dialog(this, kInstallRemovalDialog, state_.list,
+                         state_.destinationFolder.value_or(std::string()), RemovalKind::Install,
+                         &state_.made);
+    dialog.Execute();
+    // Ended from outside (before or during the dialog): what this run made
+    // goes all the same.
+    if (platform::backend::endSignal())
+        dialog.finishWork();
 }
 
 void installWindow::runNotInstalled() {

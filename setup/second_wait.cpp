@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/backend/backend.h"
 #include "platform/rtl/clock.h"
 
 namespace setup {
@@ -13,7 +14,7 @@ void SecondWait::operator()() {
     ++count_;
     const int start = localNow().second;
     // Compared for a change, not with start + 1, which never comes after :59.
-    while (localNow().second == start) {
+    while (localNow().second == start && !platform::backend::endSignal()) {
         if (drop_) {
             drop_();
         }

@@ -3,7 +3,8 @@
 // arrive meanwhile are dropped, so no input is handled during it. It ends when
 // the clock's seconds value changes (0 to 1 s), which also ends at second 59.
 // On the layer's test clock the pause advances the clock itself and does not
-// sleep.
+// sleep. Once the session is to end (platform::backend::endSignal) it does
+// not pause.
 
 #include <functional>
 

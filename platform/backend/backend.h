@@ -54,7 +54,24 @@ void wakeRunning();
 // Replaces the running backend (tests; start-up with explicit choice).
 void install(std::unique_ptr<Backend> b);
 // Ends the running backend (program entries call endSession instead,
-// platform/backend/session.h).
+// platform/backend/session.h). Nothing else ends it: a backend still running
+// at exit is left to the process's end, so an exit from inside the window
+// system (a lost display) never waits on it.
 void shutdown();
+
+// The end of the session asked from outside (SIGTERM or SIGINT once
+// catchEndSignals runs): 0 while none was asked, else the signal's number.
+// Sticky: from then on every message loop sees WM_QUIT (wParam 128 + the
+// number) as its next message, modal runs included. Any thread.
+int endSignal();
+// Records an end request as that signal would (the first one stays) and
+// wakes the running backend. Any thread, not a signal handler.
+void requestEnd(int signal);
+// Forgets the end request (tests).
+void clearEndRequest();
+// Turns SIGTERM and SIGINT into end requests: the handler records the signal
+// and a watcher thread wakes the running backend. Idempotent; the first
+// backend started calls it. Fails only with a warning (no pipe or thread).
+void catchEndSignals();
 
 } // namespace platform::backend

@@ -138,6 +138,15 @@ bool inRange(UINT m, UINT lo, UINT hi) {
 }
 
 bool next(MSG& out, bool remove) {
+    // Once the session is to end, every loop sees WM_QUIT, whatever it
+    // dropped meanwhile.
+    if (const int sig = platform::backend::endSignal()) {
+        out = MSG{};
+        out.message = WM_QUIT;
+        out.wParam = static_cast<WPARAM>(128 + sig);
+        out.time = nowTicks();
+        return true;
+    }
     if (takePosted(out, remove))
         return true;
     if (takeInput(out, remove))

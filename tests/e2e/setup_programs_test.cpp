@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/headless/driver.h"
 #include "platform/dde/desktop_entry.h"
 #include "platform/dde/menu_shell.h"
@@ -644,6 +646,52 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
                   c.shellStarts)
             << c.name;
         EXPECT_TRUE(shell->groups().empty()) << c.name;
+    }
+}
+
+// SIGTERM while the copy works, while the cancel question waits, or while the
+// roll-back's dialog runs: the program ends with 143 and the roll-back has
+// taken away everything this run made, without a dialog left to answer.
+TEST_F(SetupPrograms, EndedBySigtermWhileCopyingRollsBack) {
+    platform::backend::catchEndSignals();
+    const auto term = [](const std::string& caption) {
+        return Step{caption, [](HWND) {
+                        raise(SIGTERM);
+                        return true;
+                    }};
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> last; // after the licence and the folder
+    } cases[] = {
+        {"copying",
+         {{kMessages[54],
+           [this](HWND dialog) {
+               auto* gauge = dynamic_cast<TGauge*>(GetWindowHandler(GetDlgItem(dialog, 120)));
+               if (!gauge || gauge->GetValue() == 0 || gauge->GetValue() == 100)
+                   return false;
+               raise(SIGTERM);
+               return true;
+           }}}},
+        {"at the cancel question", {cancelWhileCopying(), term(kMessages[36])}},
+        {"in the roll-back", {cancelWhileCopying(), press(kMessages[36], IDYES), term(kMessages[13])}},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        put("c/APPS/README.TXT", "not ours");
+        std::vector<Step> script{press(kMessages[30], IDOK), typeFolder("C:\\APPS\\KORV")};
+        script.insert(script.end(), c.last.begin(), c.last.end());
+        const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE", script);
+        platform::backend::clearEndRequest();
+        EXPECT_EQ(o.result, 128 + SIGTERM) << c.name;
+        EXPECT_EQ(o.stepsLeft, 0u) << c.name;
+        EXPECT_TRUE(o.unexpected.empty()) << c.name;
+        EXPECT_EQ(tree("c/APPS"), (std::set<std::string>{"README.TXT"})) << c.name;
+        EXPECT_EQ(get("c/WINDOWS/SYSTEM/SHARED.DLL"), "older copy") << c.name;
+        EXPECT_EQ(tree("c/WINDOWS/SYSTEM"), (std::set<std::string>{"SHARED.DLL"})) << c.name;
     }
 }
 

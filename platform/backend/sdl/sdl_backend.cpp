@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include "platform/backend/sdl/keymap.h"
+#include "platform/backend/sdl/lost_display.h"
 #include "platform/debug.h"
 #include "platform/gdi/device.h"
 #include "platform/message.h"
@@ -41,9 +42,13 @@ Result<void> SdlBackend::open(const SdlOptions& o) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGTERM and SIGINT are the layer's (catchEndSignals), not a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no video: ") + SDL_GetError());
     videoUp_ = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        sdl::endOnLostDisplay();
     int w = o.width, h = o.height;
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (o.fullScreen) {

@@ -1,6 +1,7 @@
 // The end of a session: media devices close before the backend goes, and
 // posts that come after it, or while it goes, touch no backend.
 
+#include "platform/backend/backend.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/session.h"
 #include "platform/media/mci.h"
@@ -12,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +83,39 @@ TEST_F(SessionEnd, PostsFromAnotherThreadWhileBackendsComeAndGo) {
     stop = true;
     poster.join();
     EXPECT_FALSE(platform::backend::started());
+}
+
+// A signal from outside ends a modal run that blocks in the backend's wait
+// (no test clock: only a wake breaks it), and every loop after it, whatever
+// they drop from the queue meanwhile.
+TEST_F(SessionEnd, AnEndSignalEndsModalRunsAndTheProgramLoop) {
+    platform::backend::catchEndSignals();
+    for (int sig : {SIGTERM, SIGINT}) {
+        Listener outer, inner;
+        ASSERT_TRUE(outer.Create());
+        ASSERT_TRUE(inner.Create());
+        std::thread sender([sig] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            kill(getpid(), sig);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(platform::win::runModal(outer.HWindow), -1) << sig;
+        sender.join();
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(platform::backend::endSignal(), sig);
+        // Nested runs, the queue cleared, the program's loop: all see the end.
+        EXPECT_EQ(platform::win::runModal(inner.HWindow), -1) << sig;
+        platform::win::clearQueue();
+        EXPECT_EQ(platform::win::runMessageLoop(), 128 + sig) << sig;
+        MSG m;
+        EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0)) << sig;
+        EXPECT_EQ(m.wParam, static_cast<WPARAM>(128 + sig)) << sig;
+        platform::backend::clearEndRequest();
+        platform::win::clearQueue();
+        std::printf(
+            "signal %d ended the modal run after %lld ms\n", sig,
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+    }
 }
 
 } // namespace
