@@ -17,6 +17,8 @@
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/myscreen.h"
 #include "screenlib/screens/mywindow.h"
+#include "screenlib/screens/textlabel.h"
+#include "screenlib/screens/textwindow.h"
 #include "screenlib/screens/window_textform.h"
 
 namespace {
@@ -37,6 +39,9 @@ constexpr char kPicture[] = "the window parameters, then the enlarged picture's 
 constexpr char kIntro[] = "the window parameters, then the video object's name";
 constexpr char kScreen[] = "the window parameters, then the menu and the start pop-up menu";
 constexpr char kStage[] = "the window parameters, then the first page";
+constexpr char kLabel[] =
+    "the window parameters, then face, height, weight, red, green, blue, text number and "
+    "optionally centred and text id";
 
 template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
     return {T::kClassName, &T::build, 1, textForm};
@@ -91,6 +96,9 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyIntroWindow>(&windowTextForm<TMyIntroWindow, kIntro>),
     stored<TMyScreen>(&windowTextForm<TMyScreen, kScreen>),
     stored<TMyMainWindow>(&windowTextForm<TMyMainWindow, kStage>),
+    stored<TMyTextWindow>(&TMyTextWindow::textForm),
+    stored<TMyStaticTextWindow>(&windowTextForm<TMyStaticTextWindow, kLabel>),
+    stored<TMyStringWindow>(&windowTextForm<TMyStringWindow, kWindow>),
 };
 
 } // namespace

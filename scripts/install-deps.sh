@@ -8,7 +8,7 @@ libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-cor
 libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
 libcairo2-dev libcups2-dev libpng-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-ffmpeg xvfb xauth libswe-dev swe-basic-data python3 libxtst6 xclip"
+ffmpeg xvfb xauth libswe-dev swe-basic-data python3 libxtst6 xclip poppler-utils"
 
 missing=""
 for p in $PACKAGES; do

@@ -82,6 +82,21 @@ std::uint32_t Surface::valueOf(Rgb c) const {
 void Surface::fill(std::uint32_t value) {
     std::fill(pixels_.begin(), pixels_.end(), value & valueMask());
     markDirty(RECT{0, 0, width_, height_});
+    texts_.clear();
+}
+
+void Surface::addText(TextRun run) {
+    if (!keepTexts_ || run.text.empty())
+        return;
+    if (!texts_.empty()) {
+        TextRun& last = texts_.back();
+        if (last.baseline == run.baseline && last.height == run.height && last.x + last.width == run.x) {
+            last.text += run.text;
+            last.width += run.width;
+            return;
+        }
+    }
+    texts_.push_back(std::move(run));
 }
 
 std::vector<std::uint32_t> Surface::toRgb32() const {

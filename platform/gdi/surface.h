@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::gdi {
@@ -50,6 +51,13 @@ private:
     std::array<Rgb, kSize> entries_{};
     std::array<std::uint64_t, kSize> owners_{};
     std::uint64_t generation_ = 0;
+};
+
+// A text drawn on a surface that keeps its texts: Windows-1252 bytes, the
+// left end of the baseline, the advance and the cell height, in pixels.
+struct TextRun {
+    std::string text;
+    int x = 0, baseline = 0, width = 0, height = 0;
 };
 
 class Surface {
@@ -103,6 +111,19 @@ public:
     void markDirty(const RECT& r);
     RECT takeDirty();
 
+    // Texts drawn while the surface keeps them (a printer's sheet, whose
+    // document carries its text beside its pixels); fill() forgets them.
+    // A text that goes on where the last one ended, on its baseline and in
+    // its height, extends it, so text drawn a character at a time reads as
+    // one run.
+    void keepTexts(bool on) {
+        keepTexts_ = on;
+        texts_.clear();
+    }
+    bool keepsTexts() const { return keepTexts_; }
+    void addText(TextRun run);
+    const std::vector<TextRun>& texts() const { return texts_; }
+
 private:
     int width_;
     int height_;
@@ -110,6 +131,8 @@ private:
     std::shared_ptr<SystemPalette> palette_;
     std::vector<std::uint32_t> pixels_;
     RECT dirty_{};
+    bool keepTexts_ = false;
+    std::vector<TextRun> texts_;
 };
 
 } // namespace platform::gdi

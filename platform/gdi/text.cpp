@@ -93,6 +93,9 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
         f->forEachPixel(ch, penX, o.y, plot);
         penX += f->advance(ch);
     }
+    if (surf->keepsTexts() && count > 0 && clip.touches(cell))
+        surf->addText(TextRun{std::string(text, static_cast<size_t>(count)), o.x, o.y + tm.tmAscent,
+                              penX - o.x, tm.tmHeight});
     int thick = std::max(1, static_cast<int>(tm.tmHeight / 16));
     auto rule = [&](int top) {
         for (int yy = top; yy < top + thick; ++yy)

@@ -1,5 +1,7 @@
 #include "platform/print/pdf_writer.h"
 
+#include "platform/rtl/cp1252.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -15,6 +17,31 @@ constexpr double kA4WidthPt = 595.28;
 constexpr double kA4HeightPt = 841.89;
 // Pages beyond this many pixels a side are refused (cairo's image limit).
 constexpr int kMaxSide = 32767;
+// The page's texts in device pixels, each stretched to the advance it has
+// in the picture, so that a reader of the text finds the words where the
+// picture shows them.
+void drawTexts(cairo_t* cr, const std::vector<platform::gdi::TextRun>& texts) {
+    if (texts.empty())
+        return;
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    for (const platform::gdi::TextRun& t : texts) {
+        auto utf8 = platform::rtl::cp1252ToUtf8(t.text);
+        if (!utf8 || t.height <= 0 || t.width <= 0)
+            continue;
+        cairo_set_font_size(cr, t.height * 0.8);
+        cairo_text_extents_t ext{};
+        cairo_text_extents(cr, utf8->c_str(), &ext);
+        cairo_save(cr);
+        cairo_translate(cr, t.x, t.baseline);
+        if (ext.x_advance > 0)
+            cairo_scale(cr, t.width / ext.x_advance, 1);
+        cairo_move_to(cr, 0, 0);
+        cairo_show_text(cr, utf8->c_str());
+        cairo_restore(cr);
+    }
+}
+
 } // namespace
 
 unsigned PdfWriter::write(void* self, const unsigned char* data, unsigned length) {
@@ -98,6 +125,7 @@ Result<void> PdfWriter::addPage(const platform::gdi::Surface& page, int dpi) {
     cairo_pdf_surface_set_size(pdf_, page.width() * scale, page.height() * scale);
     cairo_t* cr = cairo_create(pdf_);
     cairo_scale(cr, scale, scale);
+    drawTexts(cr, page.texts());
     cairo_set_source_surface(cr, img, 0, 0);
     // Device pixels stay sharp squares, as a printer puts them down.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);

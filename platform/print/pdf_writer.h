@@ -1,7 +1,8 @@
 #pragma once
 // One PDF document, written page by page with cairo. A page is a picture of
 // device pixels shown at its resolution: a 300-dpi A4 surface fills an A4
-// sheet. Pages are written as they come, so a long job never holds more
+// sheet. The texts the page keeps lie under the picture, where they are not
+// seen but can be searched, selected and extracted. Pages are written as they come, so a long job never holds more
 // than the page in hand.
 
 #include "platform/gdi/surface.h"

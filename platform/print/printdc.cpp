@@ -99,6 +99,7 @@ PrinterDevice::PrinterDevice(const PageFormat& format, PrinterInfo printer)
     : format_(checked(format)), info_(std::move(printer)) {
     sheet_ = std::make_unique<platform::gdi::Surface>(format_.width, format_.height, 32);
     sheet_->fill(kWhite);
+    sheet_->keepTexts(true);
     platform::gdi::DeviceCaps caps{DT_RASPRINTER, format_.dpi, format_.dpi};
     hdc_ = platform::gdi::makeSurfaceDC(
         *sheet_, POINT{0, 0}, platform::gdi::Region(RECT{0, 0, format_.width, format_.height}), caps);

@@ -171,10 +171,10 @@ void TMyString::drawPicture(HDC dc, int index, int& x, int y0) const {
     }
 }
 
-void TMyString::GetTextClip(char* buffer, std::size_t capacity, std::uint16_t& pos) const {
+void TMyString::GetTextClip(char* buffer, std::size_t capacity, std::size_t& pos) const {
     const std::string plain = plainText();
     for (char c : plain) {
-        if (pos >= capacity || pos == 0xFFFF)
+        if (pos >= capacity)
             return;
         buffer[pos++] = c;
     }

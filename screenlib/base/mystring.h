@@ -70,7 +70,7 @@ public:
     // Appends the plain text at buffer[pos], advancing pos: characters as
     // they are, the tab code as '\t', other codes dropped. Nothing is written
     // at or beyond `capacity`; no terminator.
-    void GetTextClip(char* buffer, std::size_t capacity, std::uint16_t& pos) const;
+    void GetTextClip(char* buffer, std::size_t capacity, std::size_t& pos) const;
     std::string plainText() const;
 
     // Seam for the current screen palette (the program state's sysPalette),

@@ -399,8 +399,7 @@ TMyStringList* HelpTopic::formatText(int left, int width, HDC dc) {
 
     for (const Paragraph* p = firstPar_; p; p = p->next) {
         const std::size_t n = p->text.size();
-        // The paragraph's last byte never starts a line of its own.
-        while (L.pos + 1 < n) {
+        while (L.pos < n) {
             const std::size_t before = L.pos;
             const char* t = wrapText(p->text.c_str(), left, width, dc);
             lines_->addStr(new TMyString(t, L.x - left, L.lineHeight));

@@ -185,7 +185,7 @@ TEST(LinePictures, ScreenCopiesOneToOnePrinterStretches) {
 TEST(LineText, PlainTextForTheClipboard) {
     TMyString l(("ab" + code(18, 0xFF) + code(9, 2) + "c").c_str(), 0, 10);
     char buf[16] = {};
-    std::uint16_t pos = 0;
+    std::size_t pos = 0;
     l.GetTextClip(buf, sizeof buf, pos);
     EXPECT_EQ(pos, 4);
     EXPECT_EQ(std::string(buf, 4), "ab\tc");

@@ -158,7 +158,8 @@ TEST_F(Layout, EdgeCasesOfTheBreak) {
         {"word wider than the line", "aaaaaaaaaa bb", width("aaaa"), {"aaaaa", "aaaaa", " bb"}},
         {"blank exactly at the edge", "aaaa bbbb", width("aaaa"), {"aaaa", "bbbb"}},
         {"break at the last of several blanks", "a b c dddd", width("a b c d"), {"a b c", "dddd"}},
-        {"one byte: no line", "a", 100, {}},
+        {"one byte: a line", "a", 100, {"a"}},
+        {"a last word of one byte", "aaaa b", width("aaaa"), {"aaaa", "b"}},
         {"text fits", "aa bb", 400, {"aa bb"}},
     };
     for (const auto& c : cases) {
