@@ -9,8 +9,12 @@
 #include "platform/win/cursor.h"
 #include "screenlib/base/alphabet.h"
 #include "screenlib/base/base.h"
+#include "screenlib/base/mcisound.h"
+#include "screenlib/screens/balloon.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe_files.h"
+#include "screenlib/screens/myaviwindow.h"
+#include "screenlib/screens/myintro.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +29,8 @@ constexpr int kMinHeight = 600;
 constexpr std::size_t kSettingsReadLimit = 4096;
 constexpr std::size_t kMessageBlock = 32766;
 constexpr std::size_t kMessageLineLimit = 250;
+// A shorter object base file holds no base.
+constexpr std::uint64_t kMinBaseFile = 50;
 
 bool postCommand(HWND hwnd, unsigned command) {
     return PostMessage(hwnd, WM_COMMAND, command, 0) != 0;
@@ -50,6 +56,10 @@ TMainFrameWindow::TMainFrameWindow(const char* title) : TFrameWindow(nullptr, ti
 
 TMainFrameWindow::~TMainFrameWindow() {
     Destroy();
+    // Once shown the stage is a child and goes with the children; a stage
+    // that was read but never shown (the program ended first) is ours.
+    if (stage && stage->GetParentO() != this)
+        delete stage;
     stage = nullptr;
     // The frame ends the alphabet, the balloon look and the object base that
     // start-up made; the application owns the rest of the state.
@@ -81,12 +91,19 @@ bool TMainFrameWindow::PreProcessMsg(MSG& msg) {
         Quit();
         return true;
     case CM_VIDEO_END:
+        VideoEnded();
+        return true;
     case CM_INTRO_DONE:
+        ShowStage();
+        return true;
     case CM_INTRO_PLAY:
+        postCommand(HWindow, CM_START_INTRO);
+        return true;
     case CM_INTRO_SKIP:
+        postCommand(HWindow, CM_INTRO_DONE);
+        return true;
     case CM_START_INTRO:
-        // The video chain, the intro page and the stage come with the
-        // object base; until then these commands have nothing to do.
+        StartIntro();
         return true;
     default:
         return false;
@@ -137,14 +154,157 @@ void TMainFrameWindow::Startup() {
         CreatePalette(programState().palettes.interPalette,
                       (programState().folders.cdDir + "data\\img\\palintr.bmp").c_str());
     }
-    // FIXME: the collation alphabet ("data\alpha") is read here, before the
-    // message file, once the object base loading is built.
+    const std::string alpha = programState().folders.cdDir + "data\\alpha";
+    if (!platform::rtl::fileStatus(alpha)) {
+        Fail(3);
+        return;
+    }
+    programState().ATable = std::make_unique<TAlphabetical>(alpha.c_str());
     LoadMessage((programState().folders.cdDir + "data\\korvelan.msg").c_str());
     if (programState().error.FlagError)
         return;
-    // FIXME: the object base, its numbered texts, the balloon look, the stage
-    // and the first start-up video follow here; until they exist start-up
-    // ends with the message file.
+    if (LoadBase())
+        StartFirstVideo();
+}
+
+bool TMainFrameWindow::LoadBase() {
+    ProgramState& st = programState();
+    const std::string file = st.folders.baseDir + "data\\base\\korvelan.db";
+    if (auto status = platform::rtl::fileStatus(file);
+        status && status->isFile && status->size >= kMinBaseFile)
+        st.BASE = TBase::readBase(file.c_str(), st.folders.baseDir.c_str());
+    if (!st.BASE) {
+        Fail(3);
+        return false;
+    }
+    st.BASE->loadCmt();
+    // Objects of another class count as missing; getObjectAs deletes them.
+    st.BALLONP = st.BASE->getObjectAs<TMyBallonParam>("ABALLP");
+    stage = st.BASE->getObjectAs<TMyWindow>("MAINW").release();
+    if (!stage) {
+        Fail(3);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Places the window centred in the frame's client area.
+void centre(TWindow& w, const TRect& client) {
+    w.Attr.X = (client.Width() - w.Attr.W) / 2;
+    w.Attr.Y = (client.Height() - w.Attr.H) / 2;
+}
+
+} // namespace
+
+void TMainFrameWindow::StartFirstVideo() {
+    Sound& sound = programState().sound;
+    firstVideo = programState().BASE->getObjectAs<TMyAviWindow>("AVITRELB").release();
+    if (!firstVideo) {
+        postCommand(HWindow, CM_VIDEO_END);
+        return;
+    }
+    SetBkgndColor(RGB(0, 0, 0));
+    centre(*firstVideo, GetClientRect());
+    firstVideo->SetParent(this);
+    firstVideo->Create();
+    if (firstVideo->zoomPlay()) {
+        sound.fPresentVideo = 1;
+    } else {
+        postCommand(HWindow, CM_VIDEO_END);
+        sound.fPresentVideo = 0;
+    }
+}
+
+void TMainFrameWindow::VideoEnded() {
+    platform::win::WaitCursor hourglass;
+    ProgramState& st = programState();
+    if (firstVideo) {
+        delete firstVideo;
+        firstVideo = nullptr;
+        if (!st.sound.fPresentVideo) {
+            postCommand(HWindow, CM_INTRO_DONE);
+            return;
+        }
+        secondVideo = st.BASE ? st.BASE->getObjectAs<TMyAviWindow>("AVIGLENS").release() : nullptr;
+        if (!secondVideo) {
+            postCommand(HWindow, CM_START_INTRO);
+            return;
+        }
+        secondVideo->clickEnds = 1;
+        centre(*secondVideo, GetClientRect());
+        secondVideo->SetParent(this);
+        secondVideo->Create();
+        if (!secondVideo->play())
+            postCommand(HWindow, CM_START_INTRO);
+        return;
+    }
+    if (secondVideo) {
+        // A click on the second clip skips the intro page too.
+        postCommand(HWindow, secondVideo->endedByClick ? CM_INTRO_DONE : CM_START_INTRO);
+        delete secondVideo;
+        secondVideo = nullptr;
+        return;
+    }
+    postCommand(HWindow, CM_INTRO_DONE);
+}
+
+void TMainFrameWindow::StartIntro() {
+    platform::win::WaitCursor hourglass;
+    ProgramState& st = programState();
+    if (!introWindow && st.sound.fPresentVideo && st.BASE) {
+        introWindow = st.BASE->getObjectAs<TMyIntroWindow>("INTRO").release();
+        if (introWindow) {
+            // It plays its clip and posts 24182 when done.
+            introWindow->SetParent(this);
+            introWindow->Create();
+            return;
+        }
+    }
+    postCommand(HWindow, CM_INTRO_DONE);
+}
+
+void TMainFrameWindow::ShowStage() {
+    if (introWindow) {
+        delete introWindow;
+        introWindow = nullptr;
+    }
+    if (!stage)
+        return;
+    // A later 24182 (the intro page played again, a skip button) finds the
+    // stage shown with its page: it is only raised again.
+    if (!stage->HWindow) {
+        const TRect client = GetClientRect();
+        if (stage->Attr.W < client.Width())
+            stage->Attr.X = (client.Width() - stage->Attr.W) / 2;
+        if (stage->Attr.H < client.Height())
+            stage->Attr.Y = (client.Height() - stage->Attr.H) / 2;
+        stage->SetParent(this);
+        SetBkgndColor(RGB(0, 0, 0));
+        stage->Create();
+    }
+    stage->BringWindowToTop();
+    stage->SetFocus();
+    stage->Invalidate(true);
+    Invalidate(true);
+
+    Sound& sound = programState().sound;
+    if (sound.mainFoneMusic)
+        return;
+    const std::string path = programState().folders.cdDir + "data\\sound\\fone.wav";
+    sound.mainFoneMusic = std::make_unique<TMyMCISound>(stage, path.c_str());
+    sound.mainFoneMusic->flagResume = 1;
+    sound.fPresentSound = 1;
+    if (sound.mainFoneMusic->play()) {
+        sound.fPresentSound = 1;
+        sound.flagSound = 1;
+        sound.FMLastPos = 0;
+    } else {
+        // No sound for the rest of the run.
+        sound.fPresentSound = 0;
+        sound.flagSound = 0;
+    }
 }
 
 void TMainFrameWindow::ReadSettings() {

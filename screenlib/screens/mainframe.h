@@ -3,9 +3,13 @@
 // the whole screen. It runs the start-up as commands posted to itself, so
 // that a derived frame can show a notice while the work is done: the checks
 // of the screen, the settings file, the data folder and its drive, the screen
-// palettes and the message file. A failure sets the program's error triple
+// palettes, the collation alphabet, the message file, the object base with
+// its texts, the balloon look and the stage (24010); then the chain of the
+// two start-up videos (24035), the intro page (24185) and the stage with its
+// first page and the background music (24182). Without video playback the
+// chain goes straight to the stage. A failure sets the program's error triple
 // and posts the quit command. While the program runs, a client area smaller
-// than 800 x 600 ends it the same way.
+// than 800 x 600 ends it the same way. Program thread only.
 
 #include "platform/owl/framewindow.h"
 #include "platform/win/msg.h"
@@ -13,6 +17,9 @@
 #include <memory>
 #include <string>
 
+class TMyAviWindow;
+class TMyIntroWindow;
+class TMyWindow;
 class TPalette;
 
 enum : unsigned {
@@ -45,18 +52,23 @@ public:
     // with entry 4 when the file cannot be opened.
     void LoadMessage(const char* fileName);
 
-    // The windows of the start-up chain; null while there are none. The
-    // videos are TMyAviWindow, the stage a TMyWindow, the intro a
-    // TMyIntroWindow.
-    TWindow* firstVideo = nullptr;  // "AVITRELB", a child
-    TWindow* secondVideo = nullptr; // "AVIGLENS", owned
-    TWindow* stage = nullptr;       // "MAINW", a child
-    TWindow* introWindow = nullptr; // "INTRO", a child
+    // The windows of the start-up chain; null while there are none.
+    TMyAviWindow* firstVideo = nullptr;    // "AVITRELB", a child while it plays
+    TMyAviWindow* secondVideo = nullptr;   // "AVIGLENS", owned (a child while it plays)
+    TMyWindow* stage = nullptr;            // "MAINW": owned until 24182 makes it a child
+    TMyIntroWindow* introWindow = nullptr; // "INTRO", a child while it plays
 
 protected:
     // Sets the error triple with text entry n and posts the quit command, once.
     void Fail(int n);
     void Startup();
+    // The loading steps after the message file: false after a failure.
+    bool LoadBase();
+    // The first start-up video, or 24035 when there is none to play.
+    void StartFirstVideo();
+    void VideoEnded();
+    void StartIntro();
+    void ShowStage();
     void Quit();
     // Reads the settings file of the program folder into cdDir.
     void ReadSettings();

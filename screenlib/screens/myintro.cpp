@@ -28,6 +28,20 @@ TMyIntroWindow::~TMyIntroWindow() {
     Destroy();
     delete video;
     video = nullptr;
+    if (musicTaken)
+        giveMusicBack(false);
+}
+
+void TMyIntroWindow::giveMusicBack(bool toThis) {
+    musicTaken = false;
+    // The music's notices go to the stage while there is one.
+    auto* frame = dynamic_cast<TMainFrameWindow*>(mainWindow());
+    if (TWindow* stage = frame ? frame->stage : nullptr)
+        restoreMusicTo(stage);
+    else if (toThis)
+        restoreMusicTo(this);
+    else
+        restoreMusic(nullptr);
 }
 
 void TMyIntroWindow::SetupWindow() {
@@ -42,6 +56,7 @@ void TMyIntroWindow::SetupWindow() {
         video = programState().BASE->getObjectAs<TMyAviWindow>(videoName.c_str()).release();
     if (!video)
         return;
+    musicTaken = programState().sound.mainFoneMusic != nullptr;
     takeMusicOff();
     video->Attr.X = (Attr.W - video->Attr.W) / 2;
     video->Attr.Y = (Attr.H - video->Attr.H) / 2;
@@ -63,9 +78,7 @@ bool TMyIntroWindow::PreProcessMsg(MSG& msg) {
         return done;
     delete video;
     video = nullptr;
-    // The music's notices go to the stage while there is one.
-    auto* frame = dynamic_cast<TMainFrameWindow*>(mainWindow());
-    restoreMusicTo(frame && frame->stage ? frame->stage : this);
+    giveMusicBack(true);
     if (Parent)
         Parent->PostMessage(WM_COMMAND, CM_INTRO_DONE, 0);
     return true;
@@ -73,6 +86,7 @@ bool TMyIntroWindow::PreProcessMsg(MSG& msg) {
 
 void TMyIntroWindow::Read(ipstream& is, std::uint32_t) {
     video = nullptr;
+    musicTaken = false;
     readMyWindowBase(is);
     videoName = readNameText(is);
     if (!is.good())

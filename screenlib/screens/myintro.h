@@ -3,8 +3,10 @@
 // window that plays one named video object. The background music is taken
 // off while the clip plays and comes back at the same position when the
 // clip ends (24035, also from a click on the clip); the page then posts
-// 24182 to its parent. Program thread only. A missing video object leaves
-// the page shown, with the music on, until a 24035 reaches it.
+// 24182 to its parent, which deletes it. Deleted before its clip ended (its
+// page left, its help window closed), it gives back the music it took.
+// Program thread only. A missing video object leaves the page shown, with
+// the music on, until a 24035 reaches it.
 
 #include "screenlib/screens/myaviwindow.h"
 
@@ -32,6 +34,14 @@ public:
 
     std::string videoName;         // empty: none
     TMyAviWindow* video = nullptr; // a child while it plays
+    // The set-up took the background music off and it has not come back.
+    bool musicTaken = false;
+
+private:
+    // Makes the background music again unless it exists: its notices go to
+    // the frame's stage; without one to this page when `toThis` (it is not
+    // going), else to the window the music notified before.
+    void giveMusicBack(bool toThis);
 
 protected:
     explicit TMyIntroWindow(StreamingCtor s) : TMyWindow(s) {}

@@ -10,12 +10,13 @@
 #include "platform/win/cursor.h"
 #include "platform/win/msg.h"
 #include "screenlib/base/base.h"
-#include "screenlib/screens/mainapp.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
 #include "screenlib/screens/exitdialog.h"
+#include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/myhelpwindow.h"
+#include "screenlib/screens/myintro.h"
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/myprintout.h"
 
@@ -177,8 +178,13 @@ bool TMyScreen::PreProcessMsg(MSG& msg) {
     case CM_HELP_ABOUT:
     case CM_HELP_CONTENTS:
     case CM_PLAY_INTRO:
-    case CM_INTRO_DONE:
         passToHelp(msg);
+        return true;
+    case CM_INTRO_DONE:
+        if (helpWindow)
+            passToHelp(msg);
+        else
+            deleteLeftoverIntro();
         return true;
     case CM_COPY_SCREEN:
     case CM_COPY_IMAGE:
@@ -224,6 +230,15 @@ void TMyScreen::passToHelp(const MSG& msg) {
         helpWindow->PostTextMessage(WM_COMMAND, msg.wParam, msg.text->c_str());
     else
         helpWindow->PostMessage(WM_COMMAND, msg.wParam, msg.lParam);
+}
+
+void TMyScreen::deleteLeftoverIntro() {
+    std::vector<TMyIntroWindow*> intros;
+    for (TWindow* c : Children())
+        if (auto* intro = dynamic_cast<TMyIntroWindow*>(c))
+            intros.push_back(intro);
+    for (TMyIntroWindow* intro : intros)
+        delete intro;
 }
 
 void TMyScreen::pressMenuButton(int command) {

@@ -109,5 +109,8 @@ private:
     void confirmQuit();
     // Posts the command with the message's name to the open help window.
     void passToHelp(const MSG& msg);
+    // An intro page left on the page by a help window that closed while it
+    // played: its end (24182) finds no help window to take it down.
+    void deleteLeftoverIntro();
     void clearScreen();
 };

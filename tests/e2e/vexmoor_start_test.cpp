@@ -1,7 +1,8 @@
 // The program's start-up, run through its entry on the headless backend
 // against small program and data folders in temporary drives: the checks of
-// the screen, the settings file, the data folder, the palettes and the
-// message file, and the error box that ends a failed start.
+// the screen, the settings file, the data folder, the palettes, the
+// collation alphabet and the message file, the object base of the program
+// folder with its stage, and the error box that ends a failed start.
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,13 @@
 #include "platform/owl/dib.h"
 #include "platform/owl/framewindow.h"
 #include "platform/owl/gdiobject.h"
+#include "platform/rtl/cp1252.h"
 #include "platform/rtl/drive.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe.h"
+#include "tools/korvbase/builder.h"
 
 namespace {
 
@@ -77,6 +80,14 @@ public:
         std::filesystem::create_directories(root_ + "/c/korv/data");
         std::filesystem::create_directories(root_ + "/d/data");
         platform::rtl::setDriveMap({{'C', root_ + "/c"}, {'D', root_ + "/d"}});
+        programBase("TMyMainWindow MAINW = 0, 0, 800, 600, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0;\n");
+    }
+    // The object base of the program folder C:\KORV\, from a description.
+    void programBase(const std::string& description) {
+        auto bytes = platform::rtl::utf8ToCp1252(description);
+        ASSERT_TRUE(bytes);
+        auto r = korvbase::buildBase({{"test.kd", root_, *bytes}}, {"C:\\KORV\\", "data\\base\\korvelan.db"});
+        ASSERT_TRUE(r) << r.error();
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
 
@@ -87,6 +98,7 @@ public:
     // A complete data folder under a Linux folder of a drive root.
     void dataFolder(const std::string& rel, const std::string& messages = "0\r\n") {
         write(rel + "/data/test", "");
+        write(rel + "/data/alpha", "aAbBcC\r\n");
         write(rel + "/data/korvelan.msg", messages);
     }
 
@@ -254,13 +266,37 @@ TEST_F(Startup, FailuresShowTheErrorBoxOnceAndEndTheProgram) {
          &kDiscText},
         {"no data\\test", 800, 600, [](Startup& s) { s.write("c/korv/data/korvelan.msg", "0\r\n"); },
          &kMissingText},
-        {"message file missing", 800, 600, [](Startup& s) { s.write("c/korv/data/test", ""); }, &kDiscText},
+        {"no data\\alpha", 800, 600,
+         [](Startup& s) {
+             s.dataFolder("c/korv");
+             std::filesystem::remove(s.root_ + "/c/korv/data/alpha");
+         },
+         &kMissingText},
+        {"message file missing", 800, 600,
+         [](Startup& s) {
+             s.dataFolder("c/korv");
+             std::filesystem::remove(s.root_ + "/c/korv/data/korvelan.msg");
+         },
+         &kDiscText},
         {"message file is a folder", 800, 600,
          [](Startup& s) {
-             s.write("c/korv/data/test", "");
+             s.dataFolder("c/korv");
+             std::filesystem::remove(s.root_ + "/c/korv/data/korvelan.msg");
              std::filesystem::create_directories(s.root_ + "/c/korv/data/korvelan.msg");
          },
          &kDiscText},
+        {"no object base", 800, 600,
+         [](Startup& s) {
+             s.dataFolder("c/korv");
+             std::filesystem::remove(s.root_ + "/c/korv/data/base/korvelan.db");
+         },
+         &kMissingText},
+        {"no stage in the object base", 800, 600,
+         [](Startup& s) {
+             s.dataFolder("c/korv");
+             s.programBase("TMyWindow OTHER = 0, 0, 10, 10, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0;\n");
+         },
+         &kMissingText},
     };
     for (const Case& c : cases) {
         SetUp();

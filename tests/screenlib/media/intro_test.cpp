@@ -6,6 +6,7 @@
 #include "screenlib/base/mcisound.h"
 #include "screenlib/screens/mainframe.h"
 #include "screenlib/screens/myintro.h"
+#include "screenlib/screens/myscreen.h"
 #include "tests/platform/media/wave_builder.h"
 
 #include <filesystem>
@@ -118,4 +119,40 @@ TEST_F(Intro, AClipThatCannotPlayEndsThePage) {
     EXPECT_EQ(page().received(CM_INTRO_DONE), 1);
     ASSERT_TRUE(programState().sound.mainFoneMusic);
     EXPECT_EQ(programState().sound.mainFoneMusic->lastPos, programState().sound.FMLastPos);
+}
+
+// The intro page played from a help window lives on the page: when the help
+// window or the page goes while the clip plays, the music comes back; when
+// the clip ends with no help window left to take the intro down, the page
+// deletes it.
+TEST_F(Intro, DeletedWhileItsClipPlaysItGivesTheMusicBack) {
+    buildBase(intro("V") + clip("V", 0, 0));
+    auto* i = place<TMyIntroWindow>("INTRO", page());
+    ASSERT_TRUE(i && i->video);
+    ASSERT_FALSE(programState().sound.mainFoneMusic);
+    const std::uint32_t kept = programState().sound.FMLastPos;
+    delete i;
+    TMyMCISound* music = programState().sound.mainFoneMusic.get();
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->lastPos, kept);
+    EXPECT_EQ(music->flagPlay, 1);
+    EXPECT_TRUE(music->noticeWindow() == page().HWindow) << "to the window the music notified before";
+}
+
+TEST_F(Intro, AnIntroLeftOnAPageWithoutHelpWindowGoesWhenItsClipEnds) {
+    buildBase(intro("V") + clip("V", 0, 0) +
+              "TMyScreen PG = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0;\n");
+    auto* screen = place<TMyScreen>("PG", page());
+    ASSERT_TRUE(screen);
+    auto* i = place<TMyIntroWindow>("INTRO", *screen);
+    ASSERT_TRUE(i && i->video);
+    const HWND shown = i->HWindow;
+    EXPECT_EQ(i->video->flagPlay, 1);
+    driver_->click(50, 40);
+    driver_->pumpUntilIdle();
+    EXPECT_FALSE(IsWindow(shown)) << "the black pop-up is gone";
+    for (TWindow* c : screen->Children())
+        EXPECT_FALSE(dynamic_cast<TMyIntroWindow*>(c));
+    ASSERT_TRUE(programState().sound.mainFoneMusic);
+    EXPECT_EQ(programState().sound.mainFoneMusic->flagPlay, 1);
 }

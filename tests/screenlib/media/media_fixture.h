@@ -55,6 +55,16 @@ protected:
 
 inline constexpr char kCountedForm[] = "the window parameters";
 
+// Registers TCountedWindow with the stream registry and the authoring tool.
+inline void registerCountedWindow() {
+    registerStreamable(TCountedWindow::kClassName, TCountedWindow::build);
+    korvbase::addClass(TCountedWindow::kClassName, [](korvbase::ImportContext& c) {
+        static const std::map<std::string, std::map<std::string, std::string>> none;
+        TTextForm form{c.base, c.st.name, c.st.params, c.folder, none};
+        return windowTextForm<TCountedWindow, kCountedForm>(form);
+    });
+}
+
 class MediaWindows : public Buttons {
 protected:
     static constexpr int kTolerance = 12; // Video 1
@@ -65,12 +75,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Buttons::SetUp();
         platform::win::useVideoWindows();
-        registerStreamable(TCountedWindow::kClassName, TCountedWindow::build);
-        korvbase::addClass(TCountedWindow::kClassName, [](korvbase::ImportContext& c) {
-            static const std::map<std::string, std::map<std::string, std::string>> none;
-            TTextForm form{c.base, c.st.name, c.st.params, c.folder, none};
-            return windowTextForm<TCountedWindow, kCountedForm>(form);
-        });
+        registerCountedWindow();
         ASSERT_TRUE(media_test::makeClip(root_, "clip.avi", "-c:v msvideo1", true, "adpcm_ms"));
         media_test::writeFileBytes(root_ + "/broken.avi", "RIFF....AVI not a clip");
         page_ = std::make_unique<MediaPage>();
