@@ -7,6 +7,7 @@
 #include "screenlib/base/resindex.h"
 #include "screenlib/base/userinfo.h"
 #include "screenlib/screens/balloon.h"
+#include "screenlib/screens/dialoggetdate.h"
 #include "screenlib/screens/getbgwindow.h"
 #include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
@@ -99,6 +100,8 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyTextWindow>(&TMyTextWindow::textForm),
     stored<TMyStaticTextWindow>(&windowTextForm<TMyStaticTextWindow, kLabel>),
     stored<TMyStringWindow>(&windowTextForm<TMyStringWindow, kWindow>),
+    // the date panel
+    stored<TMyDialogGetDate>(&windowTextForm<TMyDialogGetDate, kWindow>),
 };
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "platform/owl/module.h"
 #include "platform/win/styles.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr int kFieldKeys = 1; // accelerator table of the fields
@@ -47,6 +50,19 @@ void MoveFieldFocus(TWindow& field, bool forward) {
         }
         w = forward ? w->Next() : w->Previous();
     } while (w && w != start);
+}
+
+std::string fieldText(const TWindow& field) {
+    char buf[256] = {};
+    const int n = field.GetWindowText(buf, sizeof buf);
+    return std::string(buf, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+std::int16_t fieldNumber(const TWindow& field) {
+    // strtol skips the same blanks and takes the same sign as the library's
+    // conversion; an overlong run of digits saturates before the limit below.
+    const long v = std::strtol(fieldText(field).c_str(), nullptr, 10);
+    return static_cast<std::int16_t>(std::clamp<long>(v, INT16_MIN, INT16_MAX));
 }
 
 TMyEdit::TMyEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, uint textLimit,

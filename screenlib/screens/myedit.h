@@ -11,6 +11,9 @@
 #include "platform/owl/combobox.h"
 #include "platform/owl/edit.h"
 
+#include <cstdint>
+#include <string>
+
 enum : unsigned {
     CM_PREVENTER = 101, // Shift+Enter
     CM_NEXTENTER = 102, // Enter
@@ -22,6 +25,14 @@ bool TranslateFieldKeys(TWindow& field, MSG& msg);
 // ring whose style has WS_TABSTOP and that has a screen window; the walk
 // may end at `field` itself. Nothing happens when no window qualifies.
 void MoveFieldFocus(TWindow& field, bool forward);
+
+// The number the field's text (its first 255 characters) begins with, read
+// like the run-time library's decimal conversion: leading blanks, an
+// optional sign, digits up to the first other character, 0 without a digit.
+// Limited to the 16-bit range the panels keep numbers in.
+std::int16_t fieldNumber(const TWindow& field);
+// The field's text, at most 255 characters.
+std::string fieldText(const TWindow& field);
 
 class TMyEdit : public TEdit {
 public:

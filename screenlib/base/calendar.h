@@ -1,0 +1,17 @@
+#pragma once
+// The Gregorian calendar of the date fields and of the day-by-day stepping
+// of the chart pages: the chart engine counts days by the same rule, so a
+// date accepted here exists there (no 29 February 1900 or 2100).
+
+// Divisible by 4, except the centuries not divisible by 400.
+constexpr bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Days of `month` (1..12) in `year`; 0 for a month outside 1..12.
+constexpr int daysInMonth(int month, int year) {
+    constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return kDays[month] + (month == 2 && isLeapYear(year) ? 1 : 0);
+}
