@@ -1,12 +1,16 @@
 #include "chartlib/register.h"
 
+#include "chartlib/screens/charttable.h"
 #include "chartlib/screens/chartwheel.h"
 #include "screenlib/screens/window_textform.h"
 
 namespace {
 
 // What the text forms expect, for their messages.
-constexpr char kWheel[] = "the window parameters, then the name of the glyph menu";
+constexpr char kGlyphMenu[] = "the window parameters, then the name of the glyph menu";
+constexpr char kPersTable[] = "the window parameters, then the names of the planet, aspect, cusp (1 to 6), "
+                              "cusp (7 to 12) and angle-aspect menus";
+constexpr char kCompatTable[] = "the window parameters, then the names of the planet and aspect menus";
 
 template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
     return {T::kClassName, &T::build, 1, textForm};
@@ -15,9 +19,13 @@ template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr)
 // A new stored class of the library is one line here.
 constexpr TStoredClass kClasses[] = {
     // the chart wheels
-    stored<TMyPersGorWindow>(&windowTextForm<TMyPersGorWindow, kWheel>),
-    stored<TMyPredictGorWindow>(&windowTextForm<TMyPredictGorWindow, kWheel>),
-    stored<TMyCompatGorWindow>(&windowTextForm<TMyCompatGorWindow, kWheel>),
+    stored<TMyPersGorWindow>(&windowTextForm<TMyPersGorWindow, kGlyphMenu>),
+    stored<TMyPredictGorWindow>(&windowTextForm<TMyPredictGorWindow, kGlyphMenu>),
+    stored<TMyCompatGorWindow>(&windowTextForm<TMyCompatGorWindow, kGlyphMenu>),
+    // the chart tables
+    stored<TMyPersTableWindow>(&windowTextForm<TMyPersTableWindow, kPersTable>),
+    stored<TMyCompatTableWindow>(&windowTextForm<TMyCompatTableWindow, kCompatTable>),
+    stored<TMyPredictTableWindow>(&windowTextForm<TMyPredictTableWindow, kGlyphMenu>),
 };
 
 } // namespace

@@ -32,6 +32,7 @@ public:
 class ChartWindows : public StoredWindows {
 protected:
     static constexpr int kGlyph = 10;
+    static constexpr int kTableSignX = 40;
 
     std::pair<int, int> screenSize() const override { return {480, 480}; }
 
@@ -49,10 +50,10 @@ protected:
         StoredWindows::TearDown();
     }
 
-    // A glyph button at 0, 0.
-    static std::string glyph(const std::string& name) {
-        return "TMyButton " + name + " = 0, 0, 10, 10, 1, 0, 0, 0, 0x1, 0, 0, \"g.bmp\", 0, 0, 0, " +
-               "0, 0, 1, 1, 1, 0, 0, 0, 0;\n";
+    // A glyph button at x, 0.
+    static std::string glyph(const std::string& name, int x = 0) {
+        return "TMyButton " + name + " = " + std::to_string(x) +
+               ", 0, 10, 10, 1, 0, 0, 0, 0x1, 0, 0, \"g.bmp\", 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0;\n";
     }
     // Every glyph of the tables but those in `omit`.
     static std::string glyphs(const std::set<std::string>& omit = {}) {
@@ -64,9 +65,13 @@ protected:
         for (const auto* table : {&PlanetGlyphNames, &PartnerGlyphNames, &TransitGlyphNames})
             for (const char* n : *table)
                 add(n);
-        for (const auto* table : {&SignGlyphNames, &HouseGlyphNames, &TableSignGlyphNames})
+        for (const auto* table : {&SignGlyphNames, &HouseGlyphNames})
             for (const char* n : *table)
                 add(n);
+        // The table's sign glyphs keep their stored X.
+        for (const char* n : TableSignGlyphNames)
+            if (*n && !omit.contains(n))
+                d += glyph(n, kTableSignX);
         for (const char* n : AngleGlyphNames)
             add(n);
         for (const char* n : AspectGlyphNames)
