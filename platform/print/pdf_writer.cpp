@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -23,6 +24,12 @@ constexpr int kMaxSide = 32767;
 void drawTexts(cairo_t* cr, const std::vector<platform::gdi::TextRun>& texts) {
     if (texts.empty())
         return;
+    // cairo keeps the fonts it looked up until its static data is reset; at
+    // the end, before fontconfig's own end (registered earlier, run later).
+    static const bool resetAtExit = [] {
+        return std::atexit([] { cairo_debug_reset_static_data(); }) == 0;
+    }();
+    (void)resetAtExit;
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_source_rgb(cr, 1, 1, 1);
     for (const platform::gdi::TextRun& t : texts) {

@@ -253,13 +253,15 @@ bool TMyTextWindow::PreProcessMsg(MSG& msg) {
     if (msg.message != WM_COMMAND)
         return false;
     switch (msg.wParam) {
+    // The name is the queue's copy, gone once this message is handled: the
+    // parent gets a copy of its own.
     case CM_LINK_JUMP:
         if (Parent)
-            Parent->PostMessage(WM_COMMAND, CM_GOTO_INFO, msg.lParam);
+            Parent->PostTextMessage(WM_COMMAND, CM_GOTO_INFO, reinterpret_cast<const char*>(msg.lParam));
         return true;
     case CM_LINK_SHOW:
         if (Parent)
-            Parent->PostMessage(WM_COMMAND, CM_LINK_SHOW, msg.lParam);
+            Parent->PostTextMessage(WM_COMMAND, CM_LINK_SHOW, reinterpret_cast<const char*>(msg.lParam));
         return true;
     case CM_PAGE_DOWN:
         if (lines) {
