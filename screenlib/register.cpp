@@ -6,6 +6,7 @@
 #include "screenlib/base/knobject.h"
 #include "screenlib/base/resindex.h"
 #include "screenlib/base/userinfo.h"
+#include "screenlib/place/mapwindow.h"
 #include "screenlib/screens/balloon.h"
 #include "screenlib/screens/dialoggetdate.h"
 #include "screenlib/screens/getbgwindow.h"
@@ -43,6 +44,12 @@ constexpr char kStage[] = "the window parameters, then the first page";
 constexpr char kLabel[] =
     "the window parameters, then face, height, weight, red, green, blue, text number and "
     "optionally centred and text id";
+
+constexpr char kMap[] = "the window parameters, then the map number and the names of the city list and the "
+                        "read-out";
+constexpr char kMapList[] = "the window parameters, then x, y, w, h of the row area";
+constexpr char kMapReadOut[] =
+    "the window parameters, then the names of the land, latitude and longitude labels";
 
 template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
     return {T::kClassName, &T::build, 1, textForm};
@@ -102,6 +109,11 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyStringWindow>(&windowTextForm<TMyStringWindow, kWindow>),
     // the date panel
     stored<TMyDialogGetDate>(&windowTextForm<TMyDialogGetDate, kWindow>),
+    // the map
+    stored<TMyMapWindow>(&windowTextForm<TMyMapWindow, kMap>),
+    stored<TMyMapListWindow>(&groupTextForm<TMyMapListWindow, kMapList, TMyMenu, TMyStaticTextWindow>),
+    stored<TMyMapTableWindow>(&groupTextForm<TMyMapTableWindow, kMapReadOut, TMyStaticTextWindow>),
+    stored<TMyMapOkDialog>(&groupTextForm<TMyMapOkDialog, kWindow, TMyStaticTextWindow, TMyWindow>),
 };
 
 } // namespace

@@ -31,7 +31,7 @@ p.session: p.root p.rtl p.gdi p.backend p.media p.dde p.win p.bids p.print p.owl
 c.engine:
 s.base: PLATFORM
 s.screens: PLATFORM s.base
-s.place: PLATFORM s.base
+s.place: PLATFORM s.base s.screens
 screenlib: PLATFORM SCREENLIB
 chartlib: PLATFORM SCREENLIB c.engine
 main: PLATFORM SCREENLIB chartlib c.engine

@@ -18,7 +18,7 @@ class TAlphabetical;
 class TBase;
 class TMyButton;
 class TMyBallonWindow;
-class TMyMapWindow;
+class TMyWindow;
 class TMyMCISound;
 class TPalette;
 class TWindow;
@@ -69,7 +69,9 @@ struct HotObjects {
     std::int16_t RmouseDown = 0;
     TMyButton* selButton = nullptr;
     TMyBallonWindow* mBallon = nullptr; // the one balloon shown
-    TMyMapWindow* MapWindow = nullptr;
+    // The open map (a TMyMapWindow), shown balloons' host while it is open;
+    // set by the person panels, cleared by the map when it goes.
+    TMyWindow* MapWindow = nullptr;
     std::int16_t flagDelScreen = 1; // a page is being replaced: no balloon
 };
 

@@ -148,10 +148,9 @@ void TMyWindow::SetBallon() {
             delete shown;
     }
     if (balloon) {
-        // The nearest ancestor that hosts balloons, else this window. (The
-        // open map, programState().hot.MapWindow, comes first once its class
-        // is part of the library.)
-        TMyWindow* host = nullptr;
+        // The open map, else the nearest ancestor that hosts balloons, else
+        // this window.
+        TMyWindow* host = programState().hot.MapWindow;
         for (TWindow* a = Parent; a && !host; a = a->Parent)
             if (auto* w = dynamic_cast<TMyWindow*>(a); w && w->hostsBalloons())
                 host = w;
