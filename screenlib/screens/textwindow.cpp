@@ -13,6 +13,7 @@
 #include "screenlib/base/programstate.h"
 #include "screenlib/base/topiclayout.h"
 #include "screenlib/screens/mymenu.h"
+#include "screenlib/screens/window_textform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -573,45 +574,9 @@ void TMyTextWindow::Write(opstream& os) const {
         os.writeWord32(static_cast<std::uint32_t>(v));
 }
 
-namespace {
-// Makes the objects of class W stated before whose names `params` holds
-// children of `holder`, each built from its statement.
-template <class W>
-void holdEarlier(TWindow& holder, const TTextForm& t, const std::string& params,
-                 const std::function<TWindow*(const std::string&, const std::string&)>& make) {
-    auto stated = t.earlier.find(W::kClassName);
-    if (stated == t.earlier.end())
-        return;
-    for (const auto& [name, statement] : stated->second)
-        if (params.find(name) != std::string::npos)
-            if (TWindow* w = make(name, statement))
-                w->SetParent(&holder);
-}
-} // namespace
-
 std::optional<TTextFormFailure> TMyTextWindow::textForm(TTextForm& t) {
-    TWindow holder(static_cast<TWindow*>(nullptr));
-    holdEarlier<TMyMenu>(
-        holder, t, t.params, [&](const std::string& name, const std::string& params) -> TWindow* {
-            TWindow buttons(static_cast<TWindow*>(nullptr));
-            holdEarlier<TMyButton>(buttons, t, params,
-                                   [](const std::string& n, const std::string& p) -> TWindow* {
-                                       int at = 0;
-                                       return TMyButton::import(n.c_str(), p.c_str(), at, nullptr);
-                                   });
-            int at = 0;
-            return TMyMenu::import(name.c_str(), params.c_str(), at, &buttons);
-        });
-    int pos = 0;
-    std::unique_ptr<TMyTextWindow> w(import(t.name.c_str(), t.params.c_str(), pos, &holder));
-    if (!w)
-        return TTextFormFailure{pos,
-                                "expected the window parameters, then optionally the text area's x, y, w, h"};
-    if (auto e = textFormEnd(t.params, pos))
-        return e;
-    if (!t.base.putObject(w.get(), t.name.c_str()))
-        return TTextFormFailure{0, "the window could not be written"};
-    return std::nullopt;
+    static constexpr char kExpected[] = "the window parameters, then optionally the text area's x, y, w, h";
+    return groupTextForm<TMyTextWindow, kExpected, TMyMenu>(t);
 }
 
 TMyTextWindow* TMyTextWindow::import(const char* name, const char* text, int& pos, TWindow* parent) {
