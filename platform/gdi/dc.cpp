@@ -148,6 +148,10 @@ std::uint32_t Dc::pictureValue(Rgb c) const {
     return mapLogical(*this, pal, pal.nearestIndex(c));
 }
 
+std::uint32_t Dc::paletteEntryValue(int index) const {
+    return mapLogical(*this, palette(), index);
+}
+
 Dc* findDc(HDC h) {
     auto it = dcTable().find(idOf(h));
     return it == dcTable().end() ? nullptr : it->second.get();

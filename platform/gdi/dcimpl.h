@@ -76,6 +76,9 @@ struct Dc {
     std::uint32_t penValue(COLORREF c) const;
     // Device value of a picture colour: through the selected palette at 8 bits.
     std::uint32_t pictureValue(Rgb c) const;
+    // The device value of entry `index` of the selected palette (0 for -1),
+    // as pictureValue maps it.
+    std::uint32_t paletteEntryValue(int index) const;
     // The selected palette (the default palette when none is).
     const PaletteObj& palette() const;
 };

@@ -187,21 +187,23 @@ Result<DibPixels> decodeDib(const DibLayout& d) {
         const BYTE* src = d.bits + static_cast<std::size_t>(row) * d.stride;
         int y = d.topDown ? row : d.height - 1 - row;
         std::size_t o = static_cast<std::size_t>(y) * d.width;
-        for (int x = 0; x < d.width; ++x) {
-            switch (d.bpp) {
-            case 1:
+        switch (d.bpp) {
+        case 1:
+            for (int x = 0; x < d.width; ++x)
                 px.index[o + x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
-                break;
-            case 4:
+            break;
+        case 4:
+            for (int x = 0; x < d.width; ++x)
                 px.index[o + x] = (x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4);
-                break;
-            case 8:
+            break;
+        case 8:
+            for (int x = 0; x < d.width; ++x)
                 px.index[o + x] = src[x];
-                break;
-            default: {
+            break;
+        default:
+            for (int x = 0; x < d.width; ++x) {
                 const BYTE* q = src + 3 * x;
                 px.rgb[o + x] = (std::uint32_t(q[2]) << 16) | (std::uint32_t(q[1]) << 8) | q[0];
-            }
             }
         }
     }

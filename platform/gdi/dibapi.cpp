@@ -70,18 +70,42 @@ void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int
             table[static_cast<size_t>(i)] = map(c);
         }
     }
-    for (int y = std::max(0, y0); y < std::min(y1, px.height); ++y)
-        for (int x = 0; x < std::min(px.width, target.width()); ++x) {
-            std::size_t i = static_cast<std::size_t>(y) * px.width + x;
-            if (px.bpp <= 8) {
-                target.setPixel(x, y + dy, table[px.index[i]]);
-            } else {
-                std::uint32_t v = px.rgb[i];
-                target.setPixel(
-                    x, y + dy,
-                    map(Rgb{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)}));
-            }
+    // Through the DC's palette: the nearest entry of each colour, then that
+    // entry's device value, which is the same for every pixel.
+    const bool throughPalette =
+        px.bpp > 8 && target.depth() == 8 && dc.depth() == 8 && dc.systemPalette() == target.systemPalette();
+    const PaletteObj& pal = dc.palette();
+    std::vector<std::uint32_t> entryValue;
+    NearestColors* nearest = nullptr;
+    if (throughPalette) {
+        for (size_t i = 0; i < pal.entries.size(); ++i)
+            entryValue.push_back(dc.paletteEntryValue(static_cast<int>(i)));
+        nearest = &pal.nearestColors();
+    }
+    const int width = std::min(px.width, target.width());
+    const std::uint32_t mask = target.valueMask();
+    for (int y = std::max(0, y0); y < std::min(y1, px.height); ++y) {
+        if (y + dy < 0 || y + dy >= target.height())
+            continue;
+        std::uint32_t* out = target.row(y + dy);
+        const std::size_t from = static_cast<std::size_t>(y) * px.width;
+        if (nearest) {
+            nearest->mapRow(px.rgb.data() + from, static_cast<std::size_t>(width), entryValue.data(), mask,
+                            out);
+            continue;
         }
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t v;
+            if (px.bpp <= 8) {
+                v = table[px.index[from + x]];
+            } else {
+                std::uint32_t c = px.rgb[from + x];
+                Rgb rgb{static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c)};
+                v = map(rgb);
+            }
+            out[x] = v & mask;
+        }
+    }
     target.markDirty(RECT{0, 0, target.width(), target.height()});
 }
 

@@ -129,29 +129,15 @@ std::shared_ptr<BitmapObj> stockBitmap() {
     return bm;
 }
 
-int PaletteObj::nearestIndex(Rgb c) const {
-    // Pictures repeat their colours: remember recent answers, keyed by colour.
-    std::uint32_t key = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b | 0x01000000u;
-    if (cache.empty())
-        cache.assign(kCacheSlots, CacheSlot{});
-    CacheSlot& slot = cache[((key * 2654435761u) >> 20) & (kCacheSlots - 1)];
-    if (slot.key == key)
-        return slot.index;
-    int best = -1;
-    int bestD = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const PALETTEENTRY& e = entries[i];
-        int dr = int(e.peRed) - c.r, dg = int(e.peGreen) - c.g, db = int(e.peBlue) - c.b;
-        int d = dr * dr + dg * dg + db * db;
-        if (best < 0 || d < bestD) {
-            best = static_cast<int>(i);
-            bestD = d;
-            if (d == 0)
-                break;
-        }
+NearestColors& PaletteObj::nearestColors() const {
+    if (!nearest.ready()) {
+        std::vector<Rgb> colors;
+        colors.reserve(entries.size());
+        for (const PALETTEENTRY& e : entries)
+            colors.push_back(Rgb{e.peRed, e.peGreen, e.peBlue});
+        nearest.assign(colors.data(), static_cast<int>(colors.size()));
     }
-    slot = CacheSlot{key, best};
-    return best;
+    return nearest;
 }
 
 const FontFace* FontObj::realize() {

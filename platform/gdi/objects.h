@@ -4,6 +4,7 @@
 // selected (DCs hold shared ownership), but its handle is gone.
 
 #include "platform/gdi/font.h"
+#include "platform/gdi/nearest.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/wingdi.h"
@@ -55,21 +56,19 @@ struct PaletteObj : GdiObject {
     // until realised (colours then go to the nearest system entry).
     std::vector<std::uint8_t> mapping;
     std::shared_ptr<SystemPalette> mappedOn;
-    // Nearest entry by squared RGB distance, ties to the lower index; -1 when empty.
-    int nearestIndex(Rgb c) const;
+    // Nearest entry by squared RGB distance, ties to the lower index; -1 when
+    // empty. Through an inverse table made on first use; not thread-safe.
+    int nearestIndex(Rgb c) const { return nearestColors().find(c); }
+    // The table behind nearestIndex, for loops over many colours.
+    NearestColors& nearestColors() const;
     // Call after changing entries.
     void entriesChanged() {
         mapping.clear();
-        cache.clear();
+        nearest.clear();
     }
 
 private:
-    struct CacheSlot {
-        std::uint32_t key = 0; // colour | 0x01000000 when used
-        int index = -1;
-    };
-    static constexpr size_t kCacheSlots = 4096;
-    mutable std::vector<CacheSlot> cache;
+    mutable NearestColors nearest;
 };
 
 struct BitmapObj : GdiObject {

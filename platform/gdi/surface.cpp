@@ -1,5 +1,6 @@
 #include "platform/gdi/surface.h"
 
+#include "platform/gdi/nearest.h"
 #include "platform/gdi/stockcolors.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ namespace platform::gdi {
 SystemPalette::SystemPalette() {
     reset();
 }
+
+SystemPalette::~SystemPalette() = default;
 
 void SystemPalette::reset() {
     for (int i = 0; i < 10; ++i) {
@@ -31,20 +34,13 @@ void SystemPalette::setEntry(int i, Rgb c) {
 }
 
 int SystemPalette::nearest(Rgb c) const {
-    int best = 0;
-    long bestD = -1;
-    for (int i = 0; i < kSize; ++i) {
-        const Rgb& e = entries_[static_cast<size_t>(i)];
-        long dr = long(e.r) - c.r, dg = long(e.g) - c.g, db = long(e.b) - c.b;
-        long d = dr * dr + dg * dg + db * db;
-        if (bestD < 0 || d < bestD) {
-            bestD = d;
-            best = i;
-            if (d == 0)
-                break;
-        }
+    if (!nearest_)
+        nearest_ = std::make_unique<NearestColors>();
+    if (!nearest_->ready() || nearestGeneration_ != generation_) {
+        nearest_->assign(entries_.data(), kSize);
+        nearestGeneration_ = generation_;
     }
-    return best;
+    return nearest_->find(c);
 }
 
 int SystemPalette::find(Rgb c) const {

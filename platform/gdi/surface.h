@@ -21,11 +21,16 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+class NearestColors;
+
 // The hardware palette of an 8-bit screen: 256 entries, of which 0-9 and
 // 246-255 hold the 20 static colours and never change.
 class SystemPalette {
 public:
     SystemPalette();
+    ~SystemPalette();
+    SystemPalette(const SystemPalette&) = delete;
+    SystemPalette& operator=(const SystemPalette&) = delete;
     static constexpr int kSize = 256;
     static constexpr int kStaticLow = 10;   // entries 0..9 are static
     static constexpr int kStaticHigh = 246; // entries 246..255 are static
@@ -34,6 +39,7 @@ public:
     void setEntry(int i, Rgb c);
     static bool isStatic(int i) { return i < kStaticLow || i >= kStaticHigh; }
     // Nearest entry by squared RGB distance; ties go to the lower index.
+    // Through an inverse table rebuilt after a change; not thread-safe.
     int nearest(Rgb c) const;
     // Exact match among all entries, or -1.
     int find(Rgb c) const;
@@ -51,6 +57,8 @@ private:
     std::array<Rgb, kSize> entries_{};
     std::array<std::uint64_t, kSize> owners_{};
     std::uint64_t generation_ = 0;
+    mutable std::unique_ptr<NearestColors> nearest_;
+    mutable std::uint64_t nearestGeneration_ = 0;
 };
 
 // A text drawn on a surface that keeps its texts: Windows-1252 bytes, the

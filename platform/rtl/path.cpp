@@ -1,11 +1,16 @@
 #include "platform/rtl/path.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <time.h>
+#include <unordered_map>
 
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/drive.h"
@@ -52,22 +57,92 @@ struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
-// The names in dir that equal name without regard to ASCII case. Both are
-// UTF-8: ASCII bytes fold, every other byte must match, which equals folding
-// the Windows-1252 forms.
-std::vector<std::string> caseMatches(const std::string& dir, const std::string& name) {
-    std::vector<std::string> found;
-    std::unique_ptr<DIR, DirCloser> d(opendir(dir.c_str()));
-    if (!d)
+// Folder listings for case-insensitive look-ups, keyed by the folder's Linux
+// path and valid while the folder is the same one (device, inode) with the
+// same change and modification times (nanoseconds). A kernel stamps times
+// from a coarse clock, so a change within the same tick as the listing
+// leaves the times as they were: a listing read less than kRacyWindow after
+// the folder's last change is therefore read again at each look-up until the
+// folder has been quiet that long. Shared by all threads under one mutex.
+class FolderCache {
+public:
+    // Covers file systems that keep times in two-second steps.
+    std::atomic<long long> racyWindowNs{2'000'000'000};
+
+    // The names in dir that equal name without regard to ASCII case. Both are
+    // UTF-8: ASCII bytes fold, every other byte must match, which equals
+    // folding the Windows-1252 forms. Empty when the folder cannot be read.
+    std::vector<std::string> caseMatches(const std::string& dir, const std::string& name) {
+        struct stat st;
+        if (::stat(dir.c_str(), &st) != 0)
+            return {};
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = folders_.find(dir);
+        if (it == folders_.end() || !it->second.sameAs(st) || it->second.racy) {
+            if (folders_.size() >= kMaxFolders && it == folders_.end())
+                folders_.clear();
+            Listing fresh;
+            if (!fresh.read(dir, st, racyWindowNs.load()))
+                return {};
+            it = folders_.insert_or_assign(dir, std::move(fresh)).first;
+        }
+        std::vector<std::string> found;
+        auto [b, e] = it->second.byFolded.equal_range(folded(name));
+        for (auto i = b; i != e; ++i)
+            found.push_back(i->second);
         return found;
-    while (dirent* e = readdir(d.get())) {
-        std::string_view n = e->d_name;
-        if (n == "." || n == "..")
-            continue;
-        if (equalsNoCase(n, name))
-            found.emplace_back(n);
     }
-    return found;
+
+private:
+    static constexpr std::size_t kMaxFolders = 512;
+
+    static long long nanos(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+    static std::string folded(std::string_view n) {
+        std::string f(n);
+        for (char& c : f)
+            c = foldAscii(c);
+        return f;
+    }
+
+    struct Listing {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        long long mtime = 0, ctime = 0;
+        bool racy = true;
+        std::unordered_multimap<std::string, std::string> byFolded;
+
+        bool sameAs(const struct stat& st) const {
+            return st.st_dev == dev && st.st_ino == ino && nanos(st.st_mtim) == mtime &&
+                   nanos(st.st_ctim) == ctime;
+        }
+        bool read(const std::string& dir, const struct stat& st, long long racyWindow) {
+            std::unique_ptr<DIR, DirCloser> d(opendir(dir.c_str()));
+            if (!d)
+                return false;
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            dev = st.st_dev;
+            ino = st.st_ino;
+            mtime = nanos(st.st_mtim);
+            ctime = nanos(st.st_ctim);
+            racy = nanos(now) - std::max(mtime, ctime) < racyWindow;
+            while (dirent* e = readdir(d.get())) {
+                std::string_view n = e->d_name;
+                if (n == "." || n == "..")
+                    continue;
+                byFolded.emplace(folded(n), std::string(n));
+            }
+            return true;
+        }
+    };
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> folders_;
+};
+
+FolderCache& folderCache() {
+    static FolderCache* cache = new FolderCache; // never destroyed: used until exit
+    return *cache;
 }
 
 } // namespace
@@ -134,7 +209,7 @@ Result<ResolvedPath> resolvePath(std::string_view dos) {
             return fail("'" + part + "': " + name.error());
         std::string exact = joinLinux(r.linuxPath, *name);
         if (r.exists && ::lstat(exact.c_str(), &st) != 0) {
-            std::vector<std::string> found = caseMatches(r.linuxPath, *name);
+            std::vector<std::string> found = folderCache().caseMatches(r.linuxPath, *name);
             if (found.size() > 1)
                 return fail("'" + part + "' matches several names in " + r.linuxPath);
             if (found.size() == 1) {
@@ -151,6 +226,10 @@ Result<ResolvedPath> resolvePath(std::string_view dos) {
         r.dos.parts.push_back(part);
     }
     return r;
+}
+
+void setFolderCacheRacyWindow(long long nanoseconds) {
+    folderCache().racyWindowNs.store(nanoseconds);
 }
 
 Result<std::string> toLinuxPath(std::string_view dos) {

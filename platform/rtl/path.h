@@ -29,6 +29,13 @@ Result<DosPath> absolutePath(std::string_view dos);
 // component.
 Result<std::string> toLinuxPath(std::string_view dos);
 
+// Case-insensitive look-ups read a folder's listing once and keep it while
+// the folder's times and identity stay the same; a folder changed less than
+// this long before its listing was read is read again at each look-up, since
+// a change within the same clock tick leaves its times unchanged. Default
+// 2 s; for tests.
+void setFolderCacheRacyWindow(long long nanoseconds);
+
 // The same, with the names as found on disk (a missing component and all
 // after it as spelled) and whether the whole path exists.
 struct ResolvedPath {

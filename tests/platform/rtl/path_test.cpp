@@ -196,3 +196,61 @@ TEST(Wildcard, MatchesLikeDos) {
 }
 
 } // namespace
+
+namespace {
+
+// Folder listings are kept between look-ups: every change to the folder must
+// still show at once.
+class FolderListingTest : public TempRoot {
+protected:
+    void TearDown() override {
+        rtl::setFolderCacheRacyWindow(2'000'000'000);
+        TempRoot::TearDown();
+    }
+    std::string resolved(const char* dos) {
+        auto r = rtl::resolvePath(dos);
+        return r && r->exists ? r->linuxPath : std::string();
+    }
+};
+
+// Without the racy window a listing is trusted as soon as it is read; a
+// change a clock tick later must still be seen through the folder's times.
+TEST_F(FolderListingTest, ChangesAfterTheListingAreSeen) {
+    rtl::setFolderCacheRacyWindow(0);
+    mkdir("c/Img");
+    write("c/Img/Old.BMP", "x");
+    EXPECT_EQ(resolved("C:\\IMG\\OLD.BMP"), path("c/Img/Old.BMP"));
+    EXPECT_EQ(resolved("C:\\IMG\\NEW.BMP"), "");
+    auto tick = [] { usleep(30'000); }; // longer than a kernel clock tick
+    tick();
+    write("c/Img/New.BMP", "y");
+    EXPECT_EQ(resolved("C:\\IMG\\NEW.BMP"), path("c/Img/New.BMP"));
+    tick();
+    std::filesystem::rename(path("c/Img/New.BMP"), path("c/Img/Other.bmp"));
+    EXPECT_EQ(resolved("C:\\IMG\\NEW.BMP"), "");
+    EXPECT_EQ(resolved("C:\\IMG\\OTHER.BMP"), path("c/Img/Other.bmp"));
+    tick();
+    write("c/Img/other.BMP", "z"); // now two names fold alike
+    EXPECT_FALSE(rtl::resolvePath("C:\\IMG\\OTHER.BMP").ok());
+    tick();
+    // The folder replaced by another of the same name.
+    std::filesystem::remove_all(path("c/Img"));
+    mkdir("c/IMG");
+    write("c/IMG/Old.bmp", "w");
+    EXPECT_EQ(resolved("C:\\img\\OLD.BMP"), path("c/IMG/Old.bmp"));
+}
+
+// A change in the same clock tick as the listing leaves the folder's times as
+// they were; a listing that young is not trusted.
+TEST_F(FolderListingTest, ChangesInTheSameTickAreSeen) {
+    mkdir("c/Img");
+    for (int i = 0; i < 200; ++i) {
+        std::string name = "F" + std::to_string(i) + ".BMP";
+        std::string dos = "C:\\img\\f" + std::to_string(i) + ".bmp";
+        EXPECT_EQ(resolved(dos.c_str()), "") << i;
+        write("c/Img/" + name, "x");
+        EXPECT_EQ(resolved(dos.c_str()), path("c/Img/" + name)) << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// The inverse colour table against the plain search over all entries.
+
+#include "platform/gdi/nearest.h"
+#include "platform/gdi/wingdi.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using platform::gdi::NearestColors;
+using platform::gdi::Rgb;
+
+namespace {
+
+Rgb rgbOf(std::uint32_t v) {
+    return Rgb{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
+}
+
+// Every colour of the cube, or `sample` random ones, through find and mapRow.
+void expectExact(const std::vector<Rgb>& colors, std::uint32_t sample) {
+    NearestColors t;
+    t.assign(colors.data(), static_cast<int>(colors.size()));
+    std::mt19937 rng(7);
+    std::vector<std::uint32_t> row(4096), out(row.size()), value(256);
+    for (int i = 0; i < 256; ++i)
+        value[static_cast<size_t>(i)] = static_cast<std::uint32_t>(i) * 3 + 1;
+    const std::uint32_t total = sample ? sample : 1u << 24;
+    int wrong = 0;
+    for (std::uint32_t first = 0; first < total && wrong < 10; first += row.size()) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = sample ? rng() & 0xFFFFFF : (first + static_cast<std::uint32_t>(i));
+        t.mapRow(row.data(), row.size(), value.data(), 0xFF, out.data());
+        for (std::size_t i = 0; i < row.size() && wrong < 10; ++i) {
+            int want =
+                NearestColors::searchAll(colors.data(), static_cast<int>(colors.size()), rgbOf(row[i]));
+            int got = t.find(rgbOf(row[i]));
+            if (got != want || out[i] != (value[static_cast<size_t>(want)] & 0xFF)) {
+                ++wrong;
+                ADD_FAILURE() << std::hex << row[i] << ": " << std::dec << got << ", row " << out[i]
+                              << ", plain " << want;
+            }
+        }
+    }
+}
+
+TEST(NearestColors, AgreesWithThePlainSearch) {
+    // The 20 static colours: large cells with many candidates, every colour checked.
+    const std::vector<Rgb> statics = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                      {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                      {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                      {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                      {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+    expectExact(statics, 0);
+
+    std::mt19937 rng(1981);
+    std::vector<Rgb> random(256);
+    for (Rgb& c : random)
+        c = rgbOf(rng());
+    expectExact(random, 1u << 22);
+
+    // Ties: repeated colours (the lower index wins) and entries equidistant
+    // from whole planes of colours.
+    std::vector<Rgb> ties;
+    for (int i = 0; i < 256; ++i)
+        ties.push_back(Rgb{static_cast<BYTE>(i / 64 * 64), static_cast<BYTE>(i % 4 * 68),
+                           static_cast<BYTE>(i % 2 * 255)});
+    expectExact(ties, 1u << 22);
+
+    expectExact({Rgb{10, 20, 30}}, 1u << 16);
+}
+
+TEST(NearestColors, EmptyTableAndReassignment) {
+    NearestColors t;
+    t.assign(nullptr, 0);
+    EXPECT_EQ(t.find(Rgb{1, 2, 3}), -1);
+    std::vector<std::uint32_t> in{0x123456}, out{99}, value{5};
+    t.mapRow(in.data(), 1, value.data(), 0xFF, out.data());
+    EXPECT_EQ(out[0], 0u);
+
+    std::vector<Rgb> two{{0, 0, 0}, {255, 255, 255}};
+    t.assign(two.data(), 2);
+    EXPECT_EQ(t.find(Rgb{200, 200, 200}), 1);
+    two[1] = Rgb{0, 0, 1}; // answers made before must not survive the change
+    t.assign(two.data(), 2);
+    EXPECT_EQ(t.find(Rgb{200, 200, 200}), 1);
+    EXPECT_EQ(t.find(Rgb{0, 0, 0}), 0);
+    two = {{200, 200, 200}, {0, 0, 0}};
+    t.assign(two.data(), 2);
+    EXPECT_EQ(t.find(Rgb{200, 200, 200}), 0);
+}
+
+TEST(NearestColors, FollowPaletteChanges) {
+    platform::gdi::SystemPalette sys;
+    const Rgb c{50, 100, 150};
+    const int before = sys.nearest(c);
+    sys.setEntry(10, c);
+    EXPECT_EQ(sys.nearest(c), 10);
+    sys.reset();
+    EXPECT_EQ(sys.nearest(c), before);
+
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 2;
+    lp->palPalEntry[0] = PALETTEENTRY{0, 0, 0, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{255, 255, 255, 0};
+    HPALETTE pal = CreatePalette(lp);
+    EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(40, 40, 40)), 0u);
+    PALETTEENTRY grey{40, 40, 40, 0};
+    ASSERT_EQ(SetPaletteEntries(pal, 1, 1, &grey), 1u);
+    EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(40, 40, 40)), 1u);
+    DeleteObject(pal);
+}
+
+} // namespace
