@@ -17,7 +17,17 @@ for p in $PACKAGES; do
   fi
 done
 
+# The sample data set's map outlines: the npm package pinned in
+# demo/atlas/package-lock.json, into demo/atlas/node_modules (not in git).
+atlas() {
+  atlas_dir=$(dirname "$0")/../demo/atlas
+  if [ ! -f "$atlas_dir/node_modules/world-atlas/countries-50m.json" ]; then
+    (cd "$atlas_dir" && npm ci --no-audit --no-fund)
+  fi
+}
+
 if [ -z "$missing" ]; then
+  atlas
   exit 0
 fi
 
@@ -30,3 +40,4 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -q --no-install-recommends $missing
+atlas

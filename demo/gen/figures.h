@@ -21,4 +21,19 @@ constexpr int kClipWidth = 320, kClipHeight = 240, kClipRate = 15;
 // unknown clip.
 bool writeClipFrames(const std::string& clip, std::FILE* out);
 
+// The atlas's sources: the countries' outlines (TopoJSON), the ISO 3166-1
+// list of iso-codes with its Portuguese catalogue, and the time-zone table.
+struct AtlasSources {
+    std::string outlines;
+    std::string isoCodes = "/usr/share/iso-codes/json/iso_3166-1.json";
+    std::string isoCodesPt = "/usr/share/locale/pt/LC_MESSAGES/iso_3166-1.mo";
+    std::string zoneTable = "/usr/share/zoneinfo/zone1970.tab";
+};
+struct AtlasCounts {
+    std::size_t lands, countries, cities, cityNames;
+};
+// Draws the world map and the regional map into "G:\data\img" (mundo.bmp,
+// mape.bmp) and writes the lands, cities and their names as a description.
+AtlasCounts writeAtlas(const AtlasSources& src, const std::string& descriptionFile);
+
 } // namespace demo

@@ -4,6 +4,7 @@
 //   demogen sounds DISC PROGRAM      music into DISC, button sounds into PROGRAM
 //   demogen clip-frames NAME         a clip's raw RGB frames on standard output
 //   demogen clip-sound NAME FILE     a clip's sound track
+//   demogen atlas DISC KD OUTLINES   the maps into DISC/data/img, the atlas into KD
 //   demogen text IN OUT              UTF-8 text to Windows-1252 with CR LF line ends
 
 #include "demo/gen/figures.h"
@@ -24,7 +25,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: demogen pictures DISC | sounds DISC PROGRAM | clip-frames NAME | "
-                         "clip-sound NAME FILE | text IN OUT\n");
+                         "clip-sound NAME FILE | atlas DISC KD OUTLINES | text IN OUT\n");
     return 2;
 }
 
@@ -89,6 +90,17 @@ int main(int argc, char** argv) {
         }
         if (cmd == "clip-sound" && argc == 4) {
             demo::writeClipSound(argv[2], argv[3]);
+            return 0;
+        }
+        if (cmd == "atlas" && argc == 5) {
+            fs::create_directories(fs::path(argv[2]) / "data" / "img");
+            platform::rtl::setDriveMap({{'G', fs::absolute(argv[2]).string()}});
+            startLayer();
+            demo::AtlasSources src;
+            src.outlines = argv[4];
+            const demo::AtlasCounts n = demo::writeAtlas(src, argv[3]);
+            std::printf("demogen: atlas of %zu lands (%zu countries) and %zu cities (%zu names)\n", n.lands,
+                        n.countries, n.cities, n.cityNames);
             return 0;
         }
         if (cmd == "text" && argc == 4)

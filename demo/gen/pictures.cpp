@@ -248,6 +248,42 @@ void buttonFaces(const std::string& stem, const char* label, int w, int h) {
            {{80, 78, 90}, {50, 48, 60}, Rgb{120, 116, 120}, Rgb{150, 146, 150}});
 }
 
+// The map's panels: the city list (rows in dark ink), the read-out with its
+// captions and the confirmation panel; light parchment with a brown edge.
+void parchment(Canvas& c, double radius) {
+    c.roundRect(
+        0, 0, c.width(), c.height(), radius,
+        [](double fy) {
+            return mix(Rgb{250, 242, 220}, Rgb{228, 212, 176}, fy);
+        },
+        2, Rgb{130, 96, 40});
+}
+
+void mapPanels() {
+    Canvas list(190, 176);
+    parchment(list, 8);
+    list.save(img("lista.bmp"));
+
+    Canvas readOut(200, 66);
+    parchment(readOut, 8);
+    const Rgb ink{54, 47, 47};
+    readOut.text({"País", 8, 5, "Arial", 12, 700, ink});
+    readOut.text({"Latitude", 8, 25, "Arial", 12, 700, ink});
+    readOut.text({"Longitude", 8, 45, "Arial", 12, 700, ink});
+    readOut.save(img("leitura.bmp"));
+
+    Canvas panel(240, 140);
+    parchment(panel, 6);
+    panel.save(img("pokdial.bmp"));
+
+    const struct {
+        const char* stem;
+        const char* label;
+    } paging[] = {{"b_lpa", "«"}, {"b_lla", "‹"}, {"b_lls", "›"}, {"b_lps", "»"}};
+    for (const auto& b : paging)
+        buttonFaces(b.stem, b.label, 40, 18);
+}
+
 void helpPanel() {
     Canvas c(520, 400);
     c.roundRect(
@@ -358,6 +394,7 @@ void writePictures() {
     for (const auto& b : help)
         buttonFaces(b.stem, b.label, 104, 36);
     helpPanel();
+    mapPanels();
     introPage();
     helpPopupFrames();
     twinklingStar();
