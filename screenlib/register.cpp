@@ -12,6 +12,7 @@
 #include "screenlib/screens/getbgwindow.h"
 #include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/myhelpwindow.h"
 #include "screenlib/screens/myimage.h"
 #include "screenlib/screens/myintro.h"
 #include "screenlib/screens/mylists.h"
@@ -40,6 +41,8 @@ constexpr char kList[] = "the window parameters, then x, y, w, h of the area and
 constexpr char kPicture[] = "the window parameters, then the enlarged picture's name";
 constexpr char kIntro[] = "the window parameters, then the video object's name";
 constexpr char kScreen[] = "the window parameters, then the menu and the start pop-up menu";
+constexpr char kHelp[] = "the window parameters, then the pop-up menu and the text pane";
+constexpr char kPopupHelp[] = "the window parameters, then the text pane";
 constexpr char kStage[] = "the window parameters, then the first page";
 constexpr char kLabel[] =
     "the window parameters, then face, height, weight, red, green, blue, text number and "
@@ -105,6 +108,8 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyScreen>(&windowTextForm<TMyScreen, kScreen>),
     stored<TMyMainWindow>(&windowTextForm<TMyMainWindow, kStage>),
     stored<TMyTextWindow>(&TMyTextWindow::textForm),
+    stored<TMyHelpWindow>(&windowTextForm<TMyHelpWindow, kHelp>),
+    stored<TMyPopupHelpWindow>(&windowTextForm<TMyPopupHelpWindow, kPopupHelp>),
     stored<TMyStaticTextWindow>(&windowTextForm<TMyStaticTextWindow, kLabel>),
     stored<TMyStringWindow>(&windowTextForm<TMyStringWindow, kWindow>),
     // the date panel

@@ -14,6 +14,7 @@
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
 #include "screenlib/screens/exitdialog.h"
+#include "screenlib/screens/hourglass.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/myhelpwindow.h"
 #include "screenlib/screens/myintro.h"
@@ -28,18 +29,6 @@ namespace {
 // The pop-up menu that a page's 24186 closes again when it opens while the
 // pop-up button is up.
 constexpr const char* kCopyPopup = "MP03";
-
-// The hourglass while a command works; the previous cursor afterwards.
-class Hourglass {
-public:
-    Hourglass() : previous_(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-    ~Hourglass() { ::SetCursor(previous_); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 // The name travels as the queue's copy: the window that holds it may go first.
 void postName(TWindow* to, unsigned command, const std::string& name) {
@@ -209,6 +198,8 @@ bool TMyScreen::PreProcessMsg(MSG& msg) {
     case CM_POPUP_OPENED: {
         Hourglass wait;
         setPopupButton();
+        if (helpWindow)
+            helpWindow->popupOpened();
         if (!helpWindow && menu && menu->popup && menu->popup->objectName == kCopyPopup)
             if (TMyButton* b = menu->ButtonWithId(CM_OPEN_POPUP); b && b->state == 1)
                 menu->PostMessage(WM_COMMAND, CM_CLOSE_POPUP, 0);

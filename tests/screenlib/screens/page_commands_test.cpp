@@ -8,31 +8,15 @@
 #include "platform/settings.h"
 #include "platform/win/input.h"
 #include "screenlib/screens/exitdialog.h"
+#include "tests/support/pdf_text.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
-
-class PageCommands : public Pages {
-protected:
-    void SetUp() override {
-        Pages::SetUp();
-        buildPages();
-        showStage();
-        page_ = shownPage();
-        ASSERT_TRUE(page_);
-        ASSERT_TRUE(page_->menu);
-    }
-    TMyButton* button(const char* name) { return page_->menu->ButtonWithName(name); }
-    StandInHelp* help() { return dynamic_cast<StandInHelp*>(page_->helpWindow); }
-    void toggleHelp(const char* name = "HELP1") {
-        post(*page_, TMyScreen::CM_TOGGLE_HELP, name);
-        driver_->pumpUntilIdle();
-    }
-    TMyScreen* page_ = nullptr;
-};
 
 TEST_F(PageCommands, HelpEnablesThePrintButtonAndClosingItRestoresThePage) {
     for (int printable : {0, 1}) {
@@ -47,17 +31,18 @@ TEST_F(PageCommands, HelpEnablesThePrintButtonAndClosingItRestoresThePage) {
         EXPECT_EQ(page_->savedPrintable, printable);
         EXPECT_EQ(button("PRN")->enabled, 1);
 
-        // The help commands go on to it, with their names.
+        // The help commands go on to it.
         post(*page_, TMyScreen::CM_HELP_ABOUT, "ABOUT");
+        driver_->pumpUntilIdle();
+        EXPECT_EQ(helpText(), "Sobre o programa\r\n");
         post(*page_, TMyScreen::CM_HELP_CONTENTS, "HCONT");
         driver_->pumpUntilIdle();
-        const std::vector<std::pair<unsigned, std::string>> passed = {{TMyScreen::CM_HELP_ABOUT, "ABOUT"},
-                                                                      {TMyScreen::CM_HELP_CONTENTS, "HCONT"}};
-        EXPECT_EQ(help()->commands, passed);
+        EXPECT_EQ(helpText(), "Conteudo da ajuda\r\n");
 
         toggleHelp();
         EXPECT_EQ(page_->helpWindow, nullptr);
         EXPECT_EQ(page_->NumChildren(), 1u) << "only the menu";
+        EXPECT_EQ(page_->menu->popup, nullptr) << "the help pop-up closed";
         EXPECT_EQ(page_->printable, printable);
         EXPECT_EQ(page_->savedPrintable, 0);
         EXPECT_EQ(button("PRN")->enabled, printable);
@@ -114,6 +99,16 @@ protected:
         platform::print::clearPrintedJobs();
         PageCommands::SetUp();
     }
+    // A help topic of 130 numbered lines: several printed pages.
+    std::string moreStatements() override {
+        std::string topic = "HelpTopic LONGA = ";
+        for (int i = 1; i <= 130; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%sPAR { \"Linha %03d da ajuda\" }", i > 1 ? ", " : "", i);
+            topic += line;
+        }
+        return topic + ";\n";
+    }
     void TearDown() override {
         PageCommands::TearDown();
         unsetenv("KORV_PRINTER");
@@ -126,16 +121,21 @@ protected:
         post(*page_, TMyScreen::CM_PRINT);
         driver_->pumpUntilIdle();
     }
-    // Page objects of the one PDF file written.
-    int pdfPages() {
+    // The one PDF file written; empty when there is not exactly one.
+    std::string pdfFile() {
         std::vector<std::filesystem::path> files;
         if (std::filesystem::is_directory(out_))
             for (const auto& e : std::filesystem::directory_iterator(out_))
                 files.push_back(e.path());
         EXPECT_EQ(files.size(), 1u);
-        if (files.size() != 1)
+        return files.size() == 1 ? files[0].string() : std::string();
+    }
+    // Page objects of the one PDF file written.
+    int pdfPages() {
+        const std::string file = pdfFile();
+        if (file.empty())
             return -1;
-        std::ifstream in(files[0], std::ios::binary);
+        std::ifstream in(file, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         const std::string pdf = s.str();
@@ -171,18 +171,43 @@ TEST_F(PagePrinting, APageIsPrintedOnTheWholePrinterPage) {
     EXPECT_TRUE(app_->Printer == nullptr);
 }
 
-TEST_F(PagePrinting, WithHelpOpenTheHelpWindowIsPrintedPageByPage) {
+TEST_F(PagePrinting, WithHelpOpenItsTextIsPrintedInThePagesPlaceEveryLineOnceInOrder) {
     page_->printable = 0;
-    post(*page_, TMyScreen::CM_TOGGLE_HELP, "HELP1");
-    driver_->pumpUntilIdle();
-    ASSERT_TRUE(help());
+    programState().names.NameHTopic = "LONGA";
+    toggleHelp();
+    ASSERT_TRUE(help() && help()->textWindow);
+    const std::string onScreen = helpText();
+    ASSERT_NE(onScreen.find("Linha 130"), std::string::npos);
     const TRect before = help()->GetWindowRect();
     printPage();
-    const std::vector<std::pair<int, TRect>> printed = {{1, TRect(0, 0, 2480, 3508)},
-                                                        {2, TRect(0, 0, 2480, 3508)}};
-    EXPECT_EQ(help()->printed, printed);
+    ASSERT_EQ(platform::print::printedJobs().size(), 1u);
+    const auto& job = platform::print::printedJobs()[0];
+    EXPECT_FALSE(job.aborted);
+    const int pages = static_cast<int>(job.images.size());
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(pdfPages(), pages);
+
+    // Every line once, in order; a page number on every page after the
+    // first: the count of pages and the pages printed agree.
+    std::vector<std::string> expected, numbers;
+    for (int i = 1; i <= 130; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Linha %03d da ajuda", i);
+        expected.push_back(line);
+    }
+    std::vector<std::string> text = test_support::pdfLines(pdfFile());
+    std::erase_if(text, [&](const std::string& l) {
+        const bool number = std::regex_match(l, std::regex("- *[0-9]+ *-"));
+        if (number)
+            numbers.push_back(l);
+        return number;
+    });
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(pages - 1));
+
+    // Back on the screen as before.
     EXPECT_EQ(help()->GetWindowRect(), before);
-    EXPECT_EQ(pdfPages(), 2);
+    EXPECT_EQ(helpText(), onScreen);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // their pictures, the clipboard text, and printing to a PDF whose text a
 // reader of its own extracts.
 #include "tests/screenlib/widgets/text_fixture.h"
+#include "tests/support/pdf_text.h"
 
 #include "platform/owl/clipboard.h"
 #include "platform/owl/windowdc.h"
@@ -297,33 +298,6 @@ TEST_F(TextPane, ClipboardTextIsEveryLineWithItsLineEnd) {
     EXPECT_EQ(t->GetTextClip(), nullptr);
 }
 
-namespace {
-
-// The text a reader of PDF files finds in the document, line by line,
-// without empty lines and page breaks.
-std::vector<std::string> pdfLines(const std::string& file) {
-    std::vector<std::string> out;
-    FILE* p = ::popen(("pdftotext -enc UTF-8 '" + file + "' -").c_str(), "r");
-    if (!p)
-        return out;
-    std::string all;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p))
-        all.append(buf, n);
-    ::pclose(p);
-    std::istringstream in(all);
-    for (std::string line; std::getline(in, line);) {
-        line.erase(0, line.find_first_not_of("\f "));
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        if (!line.empty())
-            out.push_back(line);
-    }
-    return out;
-}
-
-} // namespace
-
 TEST_F(TextPane, PrintsEveryLineOnceInOrderOnPagesItCounts) {
     // Enough lines for several pages at 300 dpi, and a picture taller than
     // a page among them.
@@ -364,7 +338,7 @@ TEST_F(TextPane, PrintsEveryLineOnceInOrderOnPagesItCounts) {
     ASSERT_GT(EndDoc(printer.hdc()), 0);
     ASSERT_FALSE(printer.lastFile().empty());
 
-    std::vector<std::string> text = pdfLines(printer.lastFile());
+    std::vector<std::string> text = test_support::pdfLines(printer.lastFile());
     std::vector<std::string> numbers;
     std::erase_if(text, [&](const std::string& l) {
         const bool number = std::regex_match(l, std::regex("- *[0-9]+ *-"));
