@@ -25,7 +25,9 @@
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe.h"
 #include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/myhelpwindow.h"
 #include "screenlib/screens/mymenu.h"
+#include "screenlib/screens/textwindow.h"
 
 namespace {
 
@@ -191,6 +193,14 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
     for (int command : {24062, 24063, 24168})
         EXPECT_TRUE(help->ButtonWithId(command)) << command;
     collect(help, named);
+    // The help window every page's help button names, with its text pane.
+    std::unique_ptr<TWindow> panel(base->getObject("HELPW"));
+    auto* helpWindow = dynamic_cast<TMyHelpWindow*>(panel.get());
+    ASSERT_TRUE(helpWindow);
+    EXPECT_EQ(helpWindow->popupName, "MPHELP");
+    std::unique_ptr<TWindow> pane(base->getObject(helpWindow->textWindowName.c_str()));
+    EXPECT_TRUE(dynamic_cast<TMyTextWindow*>(pane.get())) << helpWindow->textWindowName;
+    collect(helpWindow, named);
     for (const char* star : {"ESTR1", "ESTR2"}) {
         std::unique_ptr<TWindow> w(base->getObject(star));
         ASSERT_TRUE(dynamic_cast<TMyWindow*>(w.get())) << star;
