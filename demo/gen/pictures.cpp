@@ -303,24 +303,6 @@ void helpPanel() {
     c.save(img("ajuda.bmp"));
 }
 
-// The intro page: a dark stage with a gold frame around the place of its
-// video (320 x 240 at 160, 120).
-void introPage() {
-    Canvas c(640, 480);
-    c.verticalGradient(Rgb{8, 8, 26}, Rgb{26, 12, 46});
-    c.stars(41, 90);
-    c.roundRect(
-        150, 110, 490, 370, 8,
-        [](double) {
-            return Rgb{4, 4, 12};
-        },
-        3, kGold);
-    c.text({"Introdução", 320, 60, "Times New Roman", 32, 700, kCream, true, true});
-    c.text(
-        {"Korvelanta, o horóscopo ilustrado", 320, 420, "Arial", 16, 400, scale(kCream, 0.8), true, false});
-    c.save(img("intro.bmp"));
-}
-
 // The help pop-up menu: three frames, the panel's light growing as it opens.
 void helpPopupFrames() {
     for (int k = 0; k < 3; ++k) {
@@ -395,7 +377,6 @@ void writePictures() {
         buttonFaces(b.stem, b.label, 104, 36);
     helpPanel();
     mapPanels();
-    introPage();
     helpPopupFrames();
     twinklingStar();
     palette("palpers.bmp", 1.0);

@@ -137,6 +137,9 @@ void restoreMusicTo(TWindow* notice) {
     Sound& st = programState().sound;
     if (!st.fPresentSound || st.mainFoneMusic)
         return;
+    if (TApplication* app = GetApplicationObject())
+        if (TWindow* main = app->GetMainWindow(); main && !main->HWindow)
+            return;
     const std::string path = programState().folders.cdDir + "data\\sound\\fone.wav";
     st.mainFoneMusic = std::make_unique<TMyMCISound>(notice, path.c_str());
     TMyMCISound* music = st.mainFoneMusic.get();
@@ -146,4 +149,11 @@ void restoreMusicTo(TWindow* notice) {
     music->lastPos = st.FMLastPos;
     if (st.flagSound)
         music->play();
+}
+
+void endSoundOverMusic(std::unique_ptr<TMyMCISound>& sound, TWindow* fallback) {
+    if (!sound)
+        return;
+    sound.reset();
+    restoreMusic(fallback);
 }

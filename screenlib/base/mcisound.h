@@ -66,4 +66,10 @@ void takeMusicOff();
 // when there is none.
 void restoreMusic(TWindow* fallback);
 // The same, with the music's notices to `notice` (null: to musicNotice).
+// Nothing once the main window's screen window is gone (the program ends).
 void restoreMusicTo(TWindow* notice);
+// Ends a short sound that took the music's place (deletes it) and makes the
+// music again as restoreMusic(fallback); nothing without a sound. Also for
+// an owner that goes before its sound ended (fallback null): the music
+// would not come back otherwise.
+void endSoundOverMusic(std::unique_ptr<TMyMCISound>& sound, TWindow* fallback);

@@ -32,7 +32,9 @@ TMyButton::~TMyButton() {
     // The base destructors then put no background back.
     flags = 0;
     Destroy();
-    sound.reset();
+    // Its page may go while the click sounds (a page button): the music
+    // still comes back.
+    endSoundOverMusic(sound, nullptr);
 }
 
 // --- state and faces
@@ -240,10 +242,7 @@ void TMyButton::PlayMusic() {
 }
 
 void TMyButton::StopPlayMusic() {
-    if (!sound)
-        return;
-    sound.reset();
-    restoreMusic(this);
+    endSoundOverMusic(sound, this);
 }
 
 TResult TMyButton::EvMciNotify(WPARAM, LPARAM deviceId) {

@@ -53,7 +53,8 @@ TMyMenu::~TMyMenu() {
     }
     firstButton = nullptr;
     buttonCount = 0;
-    sound.reset();
+    // Its page may go while a pop-up sound plays: the music still comes back.
+    endSoundOverMusic(sound, nullptr);
 }
 
 void TMyMenu::clearMenu() {
@@ -302,10 +303,7 @@ void TMyMenu::PlayMusic(const char* name) {
 }
 
 void TMyMenu::StopPlayMusic() {
-    if (!sound)
-        return;
-    sound.reset();
-    restoreMusic(this);
+    endSoundOverMusic(sound, this);
 }
 
 // --- set-up

@@ -108,4 +108,20 @@ TEST_F(PageMusic, TheSwitchWorksWhileItsClickSoundHasTheMusicsPlace) {
     EXPECT_EQ(music()->flagPlay, 1);
 }
 
+// A page button's click sound still plays when its page is replaced: the
+// music comes back all the same, where it stopped, looped by the stage.
+TEST_F(PageMusic, TheMusicComesBackWhenThePageGoesDuringAClickSound) {
+    start("\"click.wav\"");
+    shownPage()->menu->ButtonWithName("MUS")->PlayMusic();
+    ASSERT_FALSE(music());
+    const std::uint32_t kept = programState().sound.FMLastPos;
+    post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PG2");
+    driver_->pumpUntilIdle();
+    ASSERT_EQ(shownPage()->objectName, "PG2");
+    ASSERT_TRUE(music());
+    EXPECT_EQ(music()->flagPlay, 1);
+    EXPECT_EQ(music()->lastPos, kept);
+    EXPECT_TRUE(music()->noticeWindow() == stage_->HWindow);
+}
+
 } // namespace

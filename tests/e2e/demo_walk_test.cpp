@@ -1,0 +1,278 @@
+// The program on the sample data set as the build made it, on the headless
+// screen, used as a user would: the two start-up clips and the intro page
+// (ended by a click on its clip), then the stage with its home page and the
+// music; a walk through the pages by the menu's buttons, each page checked on
+// the screen against its background picture and the menu's faces; and the
+// exit question, first answered "Não", then "Sim", which ends the program.
+// Screenshots of every step go to the build folder (shots-headless/).
+//
+// TODO: open and close the help window on a page once the help window class
+// is in the screen library (the sample help window is still pending).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "main/owlmain.h"
+#include "platform/backend/headless/driver.h"
+#include "platform/gdi/dib.h"
+#include "platform/owl/framewindow.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/drive.h"
+#include "platform/rtl/file.h"
+#include "platform/win/queue.h"
+#include "screenlib/base/mcisound.h"
+#include "screenlib/screens/mainapp.h"
+#include "screenlib/screens/mainframe.h"
+#include "screenlib/screens/myaviwindow.h"
+#include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/myintro.h"
+#include "screenlib/screens/myscreen.h"
+
+namespace {
+
+using platform::backend::headless::Driver;
+using platform::backend::headless::WindowInfo;
+using platform::gdi::DibPixels;
+
+// A picture of the data folder, decoded.
+DibPixels picture(const std::string& name) {
+    auto file = platform::rtl::readWholeFile("D:\\data\\img\\" + name, platform::gdi::kMaxBmpFileSize);
+    EXPECT_TRUE(file) << name;
+    if (!file)
+        return {};
+    auto packed = platform::gdi::packedFromBmpFile(*file);
+    EXPECT_TRUE(packed) << name;
+    if (!packed)
+        return {};
+    auto layout = platform::gdi::parsePackedDib(packed->data(), packed->size());
+    EXPECT_TRUE(layout) << name;
+    if (!layout)
+        return {};
+    auto px = platform::gdi::decodeDib(*layout);
+    EXPECT_TRUE(px) << name;
+    return px ? *px : DibPixels{};
+}
+
+bool near(platform::gdi::Rgb a, platform::gdi::Rgb b, int tol = 8) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// The menu bar's buttons, left to right, with the stem of their faces.
+struct MenuButton {
+    const char* stem;
+    int x; // in the menu bar, which is at 0, 530
+};
+constexpr MenuButton kIni{"b_ini", 12}, kSig{"b_sig", 124}, kPla{"b_pla", 236}, kCas{"b_cas", 348},
+    kSai{"b_sai", 684};
+constexpr int kMenuY = 530, kButtonY = 13, kButtonW = 104, kButtonH = 44;
+
+class Walk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::is_regular_file(KORV_DEMO_PROGRAM "/data/base/korvelan.db"))
+            << "the sample data set is not built (target demo)";
+        if (!std::filesystem::is_regular_file(KORV_DEMO_DISC "/data/video/trelb.avi"))
+            GTEST_SKIP() << "the sample data set has no clips (ffmpeg was missing at build time)";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::rtl::setDriveMap({{'C', KORV_DEMO_PROGRAM}, {'D', KORV_DEMO_DISC}});
+        std::filesystem::create_directories(shots_);
+    }
+
+    TMainFrameWindow* frame() const {
+        TApplication* app = GetApplicationObject();
+        return app ? dynamic_cast<TMainFrameWindow*>(app->GetMainWindow()) : nullptr;
+    }
+    TMyScreen* page() const {
+        TMainFrameWindow* f = frame();
+        return f && f->stage && f->stage->HWindow ? dynamic_cast<TMyScreen*>(f->stage->GetFirstChild())
+                                                  : nullptr;
+    }
+    bool onPage(const char* name) const {
+        const TMyMCISound* music = programState().sound.mainFoneMusic.get();
+        // The music is back once the button's click has sounded.
+        return page() && page()->objectName == name && music && music->flagPlay;
+    }
+    platform::gdi::Rgb at(int x, int y) { return driver_->screen().rgbAt(x, y); }
+    // Share of the sampled points of the area that are not black.
+    double lit(int x0, int y0, int w, int h) {
+        int n = 0, on = 0;
+        for (int y = y0; y < y0 + h; y += 4)
+            for (int x = x0; x < x0 + w; x += 4, ++n)
+                on += at(x, y).r + at(x, y).g + at(x, y).b > 30;
+        return n ? double(on) / n : 0;
+    }
+    // Share of the picture's sampled points (black ones left out when
+    // masked) that the screen shows at the picture's place.
+    double shows(const DibPixels& pic, int ox, int oy, int x0, int y0, int w, int h, bool masked = false) {
+        int n = 0, same = 0;
+        for (int y = y0; y < y0 + h && y < pic.height; y += 3)
+            for (int x = x0; x < x0 + w && x < pic.width; x += 3) {
+                const auto c = pic.colorAt(x, y);
+                if (masked && c.r + c.g + c.b == 0)
+                    continue;
+                ++n;
+                same += near(c, at(ox + x, oy + y));
+            }
+        return n ? double(same) / n : 0;
+    }
+    // The button shows its face of that state: "n" normal, "p" pressed.
+    bool buttonShows(const MenuButton& b, const char* state) {
+        const DibPixels face = picture(std::string(b.stem) + "_" + state + ".bmp");
+        return shows(face, b.x, kMenuY + kButtonY, 0, 0, kButtonW, kButtonH, true) > 0.9;
+    }
+    void click(const MenuButton& b) { driver_->click(b.x + kButtonW / 2, kMenuY + kButtonY + kButtonH / 2); }
+    // The page's background everywhere above the menu but for its label row.
+    void expectPage(const char* name, const char* background, const MenuButton& own) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(shows(picture(background), 0, 0, 0, 110, 800, 370), 0.95) << "the page's picture";
+        EXPECT_GT(shows(picture("menu.bmp"), 0, kMenuY, 0, 0, 8, 70), 0.95) << "the menu bar";
+        EXPECT_TRUE(buttonShows(own, "p")) << "its own button is down";
+        for (const MenuButton& b : {kIni, kSig, kPla, kCas})
+            if (b.stem != own.stem)
+                EXPECT_TRUE(buttonShows(b, "n")) << b.stem;
+        // The label: ink over the picture in its row.
+        EXPECT_LT(shows(picture(background), 0, 0, 150, 78, 500, 20), 0.99) << "the label";
+    }
+    // The visible exit question, or null.
+    HWND exitQuestion() {
+        for (const WindowInfo& w : driver_->windows())
+            if (w.visible && GetDlgItem(w.hwnd, 125) && GetDlgItem(w.hwnd, 2))
+                return w.hwnd;
+        return nullptr;
+    }
+    void clickControl(HWND dialog, int id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        driver_->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    struct Step {
+        const char* name;
+        std::function<bool()> ready;
+        std::function<void()> act; // checks what is shown, then acts
+    };
+    // Runs the program; the steps run in turn from its idle moments, each
+    // when it is ready, the test clock moving on meanwhile. A step that does
+    // not come within a minute of the clock ends the run.
+    int run(std::vector<Step> steps) {
+        driver_ = std::make_unique<Driver>(800, 600, 32);
+        std::size_t next = 0;
+        std::uint64_t waited = 0;
+        driver_->backend().setIdleHandler([&]() -> bool {
+            if (next == steps.size() || !frame() || !frame()->HWindow)
+                return false;
+            Step& s = steps[next];
+            if (s.ready()) {
+                EXPECT_TRUE(driver_->savePng(shots_ + "/" + std::to_string(next) + "-" + s.name + ".png"));
+                s.act();
+                ++next;
+                waited = 0;
+                return true;
+            }
+            if (waited > 60000) {
+                const TMyMCISound* music = programState().sound.mainFoneMusic.get();
+                ADD_FAILURE() << "the step \"" << s.name << "\" never came; page "
+                              << (page() ? page()->objectName : "none") << ", music "
+                              << (music ? (music->flagPlay ? "playing" : "stopped") : "away");
+                next = steps.size();
+                PostMessage(frame()->HWindow, WM_COMMAND, CM_QUIT, 0);
+                return true;
+            }
+            platform::rtl::advanceTestClock(20);
+            waited += 20;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        });
+        std::string program = "C:\\VEXMOOR";
+        char* argv[] = {program.data(), nullptr};
+        const int result = OwlMain(1, argv);
+        EXPECT_EQ(next, steps.size()) << "steps done";
+        driver_.reset();
+        return result;
+    }
+
+    std::string shots_ = KORV_SHOTS_DIR;
+    std::unique_ptr<Driver> driver_;
+};
+
+TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
+    const auto noMusic = [] { return !programState().sound.mainFoneMusic; };
+    std::vector<Step> steps = {
+        {"first-clip", [&] { return frame()->firstVideo && lit(80, 60, 640, 480) > 0.5; },
+         [&] {
+             // On the whole screen, the loading notice gone, no music yet.
+             EXPECT_GT(lit(0, 0, 800, 600), 0.5);
+             for (const WindowInfo& w : driver_->windows())
+                 EXPECT_FALSE(w.visible && w.className == "bordlg") << "the loading notice";
+             EXPECT_TRUE(noMusic());
+         }},
+        {"second-clip", [&] { return frame()->secondVideo && lit(240, 180, 320, 240) > 0.5; },
+         [&] {
+             // In the middle, black around it.
+             EXPECT_EQ(lit(0, 0, 230, 600) + lit(570, 0, 230, 600), 0);
+             EXPECT_TRUE(noMusic());
+         }},
+        {"intro",
+         [&] {
+             TMyIntroWindow* intro = frame()->introWindow;
+             return intro && intro->video && intro->video->flagPlay && lit(240, 180, 320, 240) > 0.5;
+         },
+         [&] {
+             EXPECT_FALSE(frame()->secondVideo);
+             EXPECT_EQ(lit(80, 60, 150, 480), 0) << "the intro page is black around its clip";
+             EXPECT_TRUE(noMusic());
+             driver_->click(400, 300);
+         }},
+        {"home", [&] { return onPage("PGINI"); },
+         [&] {
+             EXPECT_FALSE(frame()->introWindow);
+             expectPage("home", "pg_ini.bmp", kIni);
+             EXPECT_EQ(programState().sound.fPresentSound, 1);
+             click(kSig);
+         }},
+        {"signs", [&] { return onPage("PGSIG"); },
+         [&] {
+             expectPage("signs", "pg_sig.bmp", kSig);
+             click(kPla);
+         }},
+        {"planets", [&] { return onPage("PGPLA"); },
+         [&] {
+             expectPage("planets", "pg_pla.bmp", kPla);
+             click(kCas);
+         }},
+        {"houses", [&] { return onPage("PGCAS"); },
+         [&] {
+             expectPage("houses", "pg_cas.bmp", kCas);
+             click(kIni);
+         }},
+        {"home-again", [&] { return onPage("PGINI"); },
+         [&] {
+             expectPage("home again", "pg_ini.bmp", kIni);
+             click(kSai);
+         }},
+        {"exit-question", [&] { return exitQuestion() != nullptr; },
+         [&] {
+             HWND q = exitQuestion();
+             EXPECT_EQ(GetWindowTextString(q), "Sair do programa");
+             EXPECT_EQ(GetWindowTextString(GetDlgItem(q, 125)), "Deseja mesmo sair do Korvelanta?");
+             EXPECT_EQ(GetWindowTextString(GetDlgItem(q, 1)), "Sim");
+             EXPECT_EQ(GetWindowTextString(GetDlgItem(q, 2)), "N\xE3o");
+             clickControl(q, 2);
+         }},
+        {"stays", [&] { return !exitQuestion() && onPage("PGINI"); },
+         [&] {
+             expectPage("after Não", "pg_ini.bmp", kIni);
+             click(kSai);
+         }},
+        {"exit-again", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},
+    };
+    EXPECT_EQ(run(std::move(steps)), 0);
+}
+
+} // namespace

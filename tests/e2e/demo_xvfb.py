@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+# The program on the sample data set in a real window (SDL backend) on the X
+# display it is given (Xvfb), walked through as a user would: the start-up
+# clips and the intro page, the pages one after another by clicks on the
+# menu's buttons, and the exit question, answered first "Não", then "Sim".
+# Each step is a screenshot (PNG) in the given folder, checked by regions:
+# black or lit areas, and the page's background picture where the page shows
+# it. Clicks go through the XTest extension.
+#   demo_xvfb.py <program folder> <data folder> <folder for the screenshots>
+import ctypes
+import os
+import struct
+import subprocess
+import sys
+import time
+
+program, disc, shots = sys.argv[1:4]
+W, H = 800, 600
+display = os.environ["DISPLAY"]
+os.makedirs(shots, exist_ok=True)
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+dpy = ctypes.c_void_p(x11.XOpenDisplay(None))
+
+
+def fail(message):
+    print("FAILED: " + message, file=sys.stderr)
+    vexmoor.kill()
+    sys.exit(1)
+
+
+def grab(name=None):
+    """The screen as rows of RGB bytes; saved as <name>.png too when named."""
+    cmd = ["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", f"{W}x{H}", "-i", display]
+    if name:
+        cmd += ["-frames:v", "1", os.path.join(shots, name + ".png")]
+    cmd += ["-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"]
+    raw = subprocess.run(cmd, capture_output=True, check=True).stdout
+    if len(raw) != W * H * 3:
+        fail("a screenshot of %d bytes" % len(raw))
+    return raw
+
+
+def pixel(raw, x, y):
+    i = (y * W + x) * 3
+    return raw[i], raw[i + 1], raw[i + 2]
+
+
+def lit(raw, x0, y0, w, h):
+    """Share of the sampled points of the area that are not black."""
+    points = [(x, y) for y in range(y0, y0 + h, 4) for x in range(x0, x0 + w, 4)]
+    return sum(1 for x, y in points if sum(pixel(raw, x, y)) > 30) / len(points)
+
+
+def bmp(name):
+    """A 24-bit picture of the data folder: width, height, rows top-down."""
+    data = open(os.path.join(disc, "data", "img", name), "rb").read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bpp = struct.unpack_from("<iiHH", data, 18)
+    assert bpp == 24, name
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        row = y if height < 0 else abs(height) - 1 - y
+        rows.append(data[offset + row * stride: offset + row * stride + width * 3])
+    return width, height, rows
+
+
+def shows(raw, picture, x0, y0, w, h, tol=10):
+    """Share of the area's sampled points where the screen shows the picture."""
+    _, _, rows = picture
+    points = [(x, y) for y in range(y0, y0 + h, 3) for x in range(x0, x0 + w, 3)]
+    same = 0
+    for x, y in points:
+        b, g, r = rows[y][x * 3: x * 3 + 3]
+        s = pixel(raw, x, y)
+        same += abs(s[0] - r) <= tol and abs(s[1] - g) <= tol and abs(s[2] - b) <= tol
+    return same / len(points)
+
+
+def click(x, y):
+    xtst.XTestFakeMotionEvent(dpy, -1, x, y, 0)
+    x11.XFlush(dpy)
+    time.sleep(0.1)
+    for down in (1, 0):
+        xtst.XTestFakeButtonEvent(dpy, 1, down, 0)
+        x11.XFlush(dpy)
+        time.sleep(0.1)
+
+
+def wait_for(what, done, limit):
+    """Screenshots until done(raw) holds, for at most `limit` seconds."""
+    end = time.time() + limit
+    while time.time() < end:
+        if vexmoor.poll() is not None:
+            fail("vexmoor ended (%d) while waiting for %s" % (vexmoor.returncode, what))
+        raw = grab()
+        if done(raw):
+            return raw
+        time.sleep(0.2)
+    fail("no " + what + " within %d s" % limit)
+
+
+env = dict(os.environ, KORV_CONFIG=os.path.join(shots, "platform.ini"), KORV_BACKEND="sdl",
+           KORV_SCREEN=f"{W}x{H}", KORV_FULLSCREEN="0", KORV_DRIVES=f"C={program};D={disc};Z=/",
+           SDL_AUDIODRIVER="dummy")
+vexmoor = subprocess.Popen([os.path.join(program, "vexmoor")], env=env)
+
+# The menu bar's buttons, centred at y 565.
+MENU_Y = 565
+BUTTONS = {"PGINI": 64, "PGSIG": 176, "PGPLA": 288, "PGCAS": 400, "SAIR": 736}
+PAGES = {"PGINI": bmp("pg_ini.bmp"), "PGSIG": bmp("pg_sig.bmp"), "PGPLA": bmp("pg_pla.bmp"),
+         "PGCAS": bmp("pg_cas.bmp")}
+# The exit question over the middle of the page, and its two buttons.
+QUESTION = (290, 250, 220, 100)
+YES, NO = (354, 331), (443, 331)
+
+
+def on_page(name):
+    return lambda raw: shows(raw, PAGES[name], 0, 110, W, 370) > 0.95
+
+
+def centred_clip(raw):
+    return lit(raw, 240, 180, 320, 240) > 0.5 and lit(raw, 0, 0, 230, H) + lit(raw, 570, 0, 230, H) == 0
+
+
+wait_for("first clip on the whole screen", lambda raw: lit(raw, 80, 60, 640, 480) > 0.5, 15)
+grab("1-first-clip")
+wait_for("second clip in the middle", centred_clip, 10)
+grab("2-second-clip")
+# The second clip lasts 4 s, the intro page's clip 6 s.
+time.sleep(4.5)
+if not centred_clip(grab("3-intro")):
+    fail("the intro page does not show its clip in the middle of a black screen")
+wait_for("home page", on_page("PGINI"), 15)
+grab("4-home")
+for step, name in enumerate(["PGSIG", "PGPLA", "PGCAS", "PGINI"], start=5):
+    click(BUTTONS[name], MENU_Y)
+    wait_for("page " + name, on_page(name), 10)
+    time.sleep(0.5)
+    grab("%d-%s" % (step, name.lower()))
+
+home = PAGES["PGINI"]
+asking = lambda raw: shows(raw, home, *QUESTION) < 0.5
+click(BUTTONS["SAIR"], MENU_Y)
+wait_for("exit question", asking, 10)
+grab("9-exit-question")
+click(*NO)
+wait_for("home page after Não", lambda raw: not asking(raw) and on_page("PGINI")(raw), 10)
+grab("10-after-nao")
+click(BUTTONS["SAIR"], MENU_Y)
+wait_for("exit question again", asking, 10)
+click(*YES)
+try:
+    result = vexmoor.wait(10)
+except subprocess.TimeoutExpired:
+    fail("vexmoor did not end after Sim")
+print("vexmoor ended with %d" % result)
+sys.exit(0 if result == 0 else 1)
