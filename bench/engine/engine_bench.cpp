@@ -5,6 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
+
 #ifdef KORV_HAVE_SWE
 #include <swephexp.h>
 #endif
@@ -79,6 +83,35 @@ void BM_PredictionDay(benchmark::State& state) {
 BENCHMARK(BM_PredictionDay);
 
 #ifdef KORV_HAVE_SWE
+// With the data files of swe-basic-data (planets, Moon, main asteroids).
+void BM_SwissEphemerisFilesCast(benchmark::State& state) {
+    swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
+    const int bodies[11] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,     SE_JUPITER,
+                            SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE};
+    int day = 1;
+    char err[AS_MAXCH];
+    double probe[6];
+    // The return flags say which ephemeris answered: Moshier's when a file is missing.
+    if ((swe_calc_ut(2438918.0, SE_MOON, SEFLG_SWIEPH, probe, err) & SEFLG_SWIEPH) == 0) {
+        state.SkipWithError("no Swiss Ephemeris data files");
+        return;
+    }
+    for (auto _ : state) {
+        double jd = swe_julday(1965, 6, day, 13.0 + 35.0 / 60, SE_GREG_CAL);
+        double xx[6], cusps[13], ascmc[10];
+        for (int body : bodies) {
+            swe_calc_ut(jd, body, SEFLG_SWIEPH | SEFLG_NONUT, xx, err);
+            benchmark::DoNotOptimize(xx[0]);
+        }
+        swe_houses_ex(jd, SEFLG_NONUT, 52.0 + 31.0 / 60, 13.0 + 24.0 / 60, 'P', cusps, ascmc);
+        benchmark::DoNotOptimize(cusps[1]);
+        day = day % 28 + 1;
+    }
+    state.counters["casts/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SwissEphemerisFilesCast);
+
 void BM_SwissEphemerisCast(benchmark::State& state) {
     const int bodies[11] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,     SE_JUPITER,
                             SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE};
@@ -101,6 +134,31 @@ void BM_SwissEphemerisCast(benchmark::State& state) {
 BENCHMARK(BM_SwissEphemerisCast);
 #endif
 
+// Keeps each benchmark's CPU time per iteration for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto ratio = [&](const char* other, const char* label) {
+        auto a = reporter.cpu.find(other), b = reporter.cpu.find("BM_Cast");
+        if (a != reporter.cpu.end() && b != reporter.cpu.end() && b->second > 0)
+            std::printf("Swiss Ephemeris (%s) / BM_Cast: %.1f times as long\n", label, a->second / b->second);
+    };
+    ratio("BM_SwissEphemerisFilesCast", "data files");
+    ratio("BM_SwissEphemerisCast", "Moshier");
+    return 0;
+}

@@ -29,14 +29,17 @@ short AspectGrid::allocate() {
 void AspectGrid::release() {
     std::free(block_);
     block_ = nullptr;
+    fill_ = nullptr;
 }
 
 // The value table starts at an odd offset, so values are copied, not cast.
 std::uint8_t AspectGrid::byteAt(int row, int column) const {
+    settle();
     return block_[row * kGridSide + column];
 }
 
 std::int16_t AspectGrid::valueAt(int row, int column) const {
+    settle();
     std::int16_t v;
     std::memcpy(&v, block_ + kGridSide * kGridSide + 2 * (row * kGridSide + column), sizeof v);
     return v;
@@ -109,6 +112,7 @@ void ChartEngine::findAspect(short row, short column) {
 }
 
 short ChartEngine::buildAspectGrid(short reversed) {
+    grid.fillOnFirstRead(nullptr, nullptr);
     if (!grid.allocate())
         return 0;
     for (short i = 1; i <= 40; ++i) {

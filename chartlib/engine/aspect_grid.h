@@ -25,7 +25,10 @@ public:
     AspectGrid() = default;
     AspectGrid(const AspectGrid&) = delete;
     AspectGrid& operator=(const AspectGrid&) = delete;
-    AspectGrid(AspectGrid&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    AspectGrid(AspectGrid&& other) noexcept : block_(other.block_), fill_(other.fill_), owner_(other.owner_) {
+        other.block_ = nullptr;
+        other.fill_ = nullptr;
+    }
     ~AspectGrid() { release(); }
 
     // 1 when the block exists (allocated on first use), 0 when allocation failed.
@@ -34,12 +37,30 @@ public:
     void release();
     bool exists() const { return block_ != nullptr; }
 
+    // The cells are out of date: the first read calls fill(owner), which
+    // writes them all. A cast whose grid nobody reads does not pay for it.
+    using Filler = void (*)(void* owner);
+    void fillOnFirstRead(Filler fill, void* owner) {
+        fill_ = block_ ? fill : nullptr;
+        owner_ = owner;
+    }
+    // Fills the cells now when a read is pending; afterwards they are current.
+    void settle() const {
+        if (fill_) {
+            Filler f = fill_;
+            fill_ = nullptr;
+            f(owner_);
+        }
+    }
+
     std::uint8_t byteAt(int row, int column) const;
     std::int16_t valueAt(int row, int column) const;
     void setCell(int row, int column, std::uint8_t byte, std::int16_t value);
 
 private:
     unsigned char* block_ = nullptr;
+    mutable Filler fill_ = nullptr;
+    void* owner_ = nullptr;
 };
 
 double angularDistance(double a, double b);

@@ -6,7 +6,7 @@
 // (hours), longitude (deg.mm, west-positive) and latitude (deg.mm, north-positive).
 void setChartInput(short year, short month, short day, double time, double zone, double dstOffset,
                    double longitude, double latitude);
-// Casts the chart of the input and fills the aspect grid.
+// Casts the chart of the input; its aspect grid is filled when first read.
 void calcChart();
 // Releases the aspect grid; the next cast allocates it again.
 void freeAspectGrid();

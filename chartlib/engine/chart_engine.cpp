@@ -39,11 +39,17 @@ void ChartEngine::setInput(short year, short month, short day, double time, doub
 }
 
 void ChartEngine::calc() {
+    grid.fillOnFirstRead(nullptr, nullptr); // this cast fills it anew
     castChart(1);
-    buildAspectGrid(0);
+    // The block now, so that a failure shows at the cast; the cells when read.
+    if (grid.allocate())
+        grid.fillOnFirstRead([](void* e) { static_cast<ChartEngine*>(e)->buildAspectGrid(0); }, this);
 }
 
 double ChartEngine::castChart(short computeDay) {
+    // A grid still to be filled shows the chart before this one, as when
+    // the cast is made without calc.
+    grid.settle();
     // A zone of 24 hours either way means local mean time: the offset is the
     // longitude in time, held in h.mm like any zone.
     if (std::fabs(input.zone) == 24.0)

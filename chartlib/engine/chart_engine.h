@@ -83,7 +83,7 @@ public:
     // Stores the arguments; the zone comes east-positive and is held negated.
     void setInput(short year, short month, short day, double time, double zone, double dstOffset,
                   double longitude, double latitude);
-    // Casts the chart of the input, then fills the aspect grid.
+    // Casts the chart of the input; the aspect grid is filled when first read.
     void calc();
     // One cast; returns the centuries value. With computeDay 0 the centuries of
     // the previous cast are kept.

@@ -67,7 +67,8 @@ void ChartEngine::computeHouses(short system) {
     }
 }
 
-// A fixed number of passes, no tolerance test: the result is what ten passes give.
+// A fixed number of passes, no tolerance test: the result is what ten passes
+// give. A pass that leaves r as it was has reached the end of the ten early.
 double ChartEngine::placidusCusp(double offsetDegrees, double divisor, short upper) const {
     double r = offsetDegrees / kDegPerRad + state.ramc;
     double x = upper ? 1.0 : -1.0;
@@ -83,7 +84,10 @@ double ChartEngine::placidusCusp(double offsetDegrees, double divisor, short upp
             a = std::acos(s);
         if (a < 0.0)
             a += kPi;
-        r = upper ? kPi - a / divisor + state.ramc : a / divisor + state.ramc;
+        double next = upper ? kPi - a / divisor + state.ramc : a / divisor + state.ramc;
+        if (next == r)
+            break;
+        r = next;
     }
     double c = std::atan(std::tan(r) / std::cos(state.obliquity));
     if (c < 0.0)
@@ -119,7 +123,7 @@ short ChartEngine::houseOfLongitude(double longitude) const {
     double p = mod360(longitude + kPlacementOffset);
     for (short i = 1; i <= 11; ++i) {
         double c = state.cuspLon[i];
-        double n = state.cuspLon[houseWrap(i + 1)];
+        double n = state.cuspLon[i + 1];
         if (c <= p && p < n)
             return i;
         // The house that contains 0 degrees Aries.

@@ -3,6 +3,7 @@
 #include "chartlib/engine/angles.h"
 #include "chartlib/engine/chart_engine.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -12,6 +13,17 @@ namespace {
 constexpr double kGaussian = 0.01720209;      // radians per day, as stored
 constexpr double kLightTimePerAU = 0.0057756; // days
 constexpr int kKeplerPasses = 5;
+
+// a^1.5 of each orbit, made once at run time by the same function a cast used.
+const double* semiAxisPowers() {
+    static const auto powers = [] {
+        std::array<double, kElementRows> p{};
+        for (int r = 0; r < kElementRows; ++r)
+            p[static_cast<size_t>(r)] = std::pow(kElementTable[r][kColA], 1.5);
+        return p;
+    }();
+    return powers.data();
+}
 
 int elementRow(int object) {
     if (object == kSun)
@@ -89,10 +101,12 @@ void ChartEngine::computePlanets() {
     };
 
     // Heliocentric positions and velocities.
+    const double* aPower = semiAxisPowers();
     for (int k = 1; k <= last; ++k) {
         if (!computed(k))
             continue;
-        const double* row = kElementTable[elementRow(k)];
+        const int rowIndex = elementRow(k);
+        const double* row = kElementTable[rowIndex];
         double m = mod2pi(elementPolynomial(row[kColM], row[kColM + 1], row[kColM + 2]));
         double e = row[kColE] + row[kColE + 1] * state.centuries +
                    row[kColE + 2] * state.centuries * state.centuries;
@@ -100,17 +114,18 @@ void ChartEngine::computePlanets() {
         double ea = m;
         for (int pass = 0; pass < kKeplerPasses; ++pass)
             ea = m + e * std::sin(ea);
-        double n = kGaussian / ((1.0 - e * std::cos(ea)) * std::pow(a, 1.5));
+        double n = kGaussian / ((1.0 - e * std::cos(ea)) * aPower[rowIndex]);
+        const double minorAxis = std::pow(1.0 - e * e, 0.5);
         double w = elementPolynomial(row[kColW], row[kColW + 1], row[kColW + 2]);
         double node = elementPolynomial(row[kColN], row[kColN + 1], row[kColN + 2]);
         double incl = elementPolynomial(row[kColI], row[kColI + 1], row[kColI + 2]);
 
         vx[k] = -a * n * std::sin(ea);
-        vy[k] = std::pow(1.0 - e * e, 0.5) * a * n * std::cos(ea);
+        vy[k] = minorAxis * a * n * std::cos(ea);
         orientOrbit(w, node, incl, &vx[k], &vy[k], &vz[k]);
 
         double x = (std::cos(ea) - e) * a;
-        double y = a * std::sin(ea) * std::pow(1.0 - e * e, 0.5);
+        double y = a * std::sin(ea) * minorAxis;
         double z = 0.0;
         orientOrbit(w, node, incl, &x, &y, &z);
         if (k >= 6 && k <= 10)
@@ -119,7 +134,6 @@ void ChartEngine::computePlanets() {
         state.rectX[k] = x;
         state.rectY[k] = y;
         state.rectZ[k] = z;
-        eclipticPosition(static_cast<short>(k), 0.0);
     }
 
     // Geocentric: slot 1 holds the Earth until the exchange leaves the Sun there.

@@ -154,3 +154,30 @@ TEST(GridLifetime, FreedThenAllocatedAgain) {
 
 } // namespace
 } // namespace chart
+
+namespace chart {
+namespace {
+
+// The grid is filled when first read; a reader sees the chart of the calc
+// before it, even when a plain cast came in between.
+TEST(GridLifetime, FilledWhenFirstReadAsAtTheCast) {
+    ChartEngine eager, lazy, recast;
+    for (ChartEngine* e : {&eager, &lazy, &recast})
+        e->setInput(1965, 6, 14, 14.35, 1, 0, -13.24, 52.31);
+    eager.castChart(1);
+    ASSERT_EQ(eager.buildAspectGrid(0), 1);
+    lazy.calc();
+    recast.calc();
+    recast.setInput(2001, 2, 3, 4.05, -3, 0, 46.38, -23.33);
+    recast.castChart(1);
+    for (int a = 1; a <= 40; ++a)
+        for (int b = 1; b <= 40; ++b) {
+            EXPECT_EQ(lazy.grid.byteAt(a, b), eager.grid.byteAt(a, b)) << a << "," << b;
+            EXPECT_EQ(lazy.grid.valueAt(a, b), eager.grid.valueAt(a, b)) << a << "," << b;
+            EXPECT_EQ(recast.grid.byteAt(a, b), eager.grid.byteAt(a, b)) << a << "," << b;
+            EXPECT_EQ(recast.grid.valueAt(a, b), eager.grid.valueAt(a, b)) << a << "," << b;
+        }
+}
+
+} // namespace
+} // namespace chart
