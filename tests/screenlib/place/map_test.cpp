@@ -276,8 +276,9 @@ TEST_F(Map, TheConfirmationPanelShowsTheCityAndHandsBackOrCancels) {
     TMyMapOkDialog* panel = map_->okDialog;
     ASSERT_TRUE(panel);
     EXPECT_EQ(list()->confirmOpen, 1);
-    auto slot = [panel](const char* name) {
-        auto* l = dynamic_cast<TMyStaticTextWindow*>(TMyWindow::firstName(panel, name));
+    // A slot of the panel open now.
+    auto slot = [this](const char* name) {
+        auto* l = dynamic_cast<TMyStaticTextWindow*>(TMyWindow::firstName(map_->okDialog, name));
         return l ? l->text : std::string("(none)");
     };
     EXPECT_EQ(slot("PNAME"), "Bravo");
