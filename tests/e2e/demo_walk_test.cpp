@@ -6,8 +6,10 @@
 // exit question, first answered "Não", then "Sim", which ends the program.
 // Screenshots of every step go to the build folder (shots-headless/).
 //
-// TODO: open and close the help window on a page once the help window class
-// is in the screen library (the sample help window is still pending).
+// TODO: open help on a page, show the contents topic from the help pop-up
+// menu and close help again, once that pop-up menu opens with its buttons
+// and closes with the help panel (on the sample pages it shows only its
+// first frame and stays on the page after help is closed).
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,8 @@ protected:
             }
             if (waited > 60000) {
                 const TMyMCISound* music = programState().sound.mainFoneMusic.get();
+                EXPECT_TRUE(
+                    driver_->savePng(shots_ + "/" + std::to_string(next) + "-" + s.name + "-missing.png"));
                 ADD_FAILURE() << "the step \"" << s.name << "\" never came; page "
                               << (page() ? page()->objectName : "none") << ", music "
                               << (music ? (music->flagPlay ? "playing" : "stopped") : "away");

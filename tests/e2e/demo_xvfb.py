@@ -6,8 +6,8 @@
 # Each step is a screenshot (PNG) in the given folder, checked by regions:
 # black or lit areas, and the page's background picture where the page shows
 # it. Clicks go through the XTest extension.
-# TODO: open and close the help window on a page once the help window class
-# is in the screen library (the sample help window is still pending).
+# TODO: open help on a page, show the contents topic and close help again,
+# once the help pop-up menu opens with its buttons (see demo_walk_test.cpp).
 #   demo_xvfb.py <program folder> <data folder> <folder for the screenshots>
 import ctypes
 import os
