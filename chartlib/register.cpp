@@ -2,6 +2,7 @@
 
 #include "chartlib/screens/charttable.h"
 #include "chartlib/screens/chartwheel.h"
+#include "chartlib/screens/personpanel.h"
 #include "screenlib/screens/window_textform.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr char kGlyphMenu[] = "the window parameters, then the name of the glyph menu";
 constexpr char kPersTable[] = "the window parameters, then the names of the planet, aspect, cusp (1 to 6), "
                               "cusp (7 to 12) and angle-aspect menus";
+constexpr char kWindow[] = "the window parameters";
 constexpr char kCompatTable[] = "the window parameters, then the names of the planet and aspect menus";
 
 template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
@@ -26,6 +28,10 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyPersTableWindow>(&windowTextForm<TMyPersTableWindow, kPersTable>),
     stored<TMyCompatTableWindow>(&windowTextForm<TMyCompatTableWindow, kCompatTable>),
     stored<TMyPredictTableWindow>(&windowTextForm<TMyPredictTableWindow, kGlyphMenu>),
+    // the person panels
+    stored<TMyPersonDialog>(&windowTextForm<TMyPersonDialog, kWindow>),
+    stored<TMyPredictDialog>(&windowTextForm<TMyPredictDialog, kWindow>),
+    stored<TMyCompatDialog>(&windowTextForm<TMyCompatDialog, kWindow>),
 };
 
 } // namespace

@@ -21,14 +21,6 @@ TMyEdit* makeField(TWindow* panel, int id, int x, int w, uint limit, HFONT font)
     return field;
 }
 
-// The field's text selected and the focus on it.
-void selectAndFocus(TMyEdit* field) {
-    if (!field || !field->HWindow)
-        return;
-    field->SetSelection(0, kSelectAll);
-    field->SetFocus();
-}
-
 void setNumber(TMyEdit* field, int n) {
     if (field)
         field->SetText(std::to_string(n).c_str());
@@ -45,9 +37,7 @@ TMyDialogGetDate::~TMyDialogGetDate() {
 }
 
 void TMyDialogGetDate::SetupWindow() {
-    font = std::make_unique<TFont>("MS Sans Serif", -10, 0, 0, 0, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, false,
-                                   false, false, ANSI_CHARSET, OUT_CHARACTER_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   PROOF_QUALITY);
+    font = makeFieldFont();
     dayEdit = makeField(this, kDayId, 47, 25, 3, *font);
     monthEdit = makeField(this, kMonthId, 164, 25, 3, *font);
     yearEdit = makeField(this, kYearId, 267, 45, 5, *font);
@@ -214,7 +204,7 @@ void TMyDialogGetDate::ENChangeDateD() {
     if (d < 0 || d > 31)
         reportField(dayEdit);
     else if (dayEdit->GetWindowTextLength() >= 2)
-        selectAndFocus(monthEdit);
+        selectAllAndFocus(monthEdit);
 }
 
 void TMyDialogGetDate::ENChangeDateM() {
@@ -222,12 +212,12 @@ void TMyDialogGetDate::ENChangeDateM() {
     if (m < 0 || m > 12)
         reportField(monthEdit);
     else if (monthEdit->GetWindowTextLength() >= 2)
-        selectAndFocus(yearEdit);
+        selectAllAndFocus(yearEdit);
 }
 
 void TMyDialogGetDate::ENChangeDateY() {
     if (fieldNumber(*yearEdit) >= 1900)
-        selectAndFocus(dayEdit);
+        selectAllAndFocus(dayEdit);
 }
 
 void TMyDialogGetDate::Read(ipstream& is, std::uint32_t) {

@@ -1,5 +1,6 @@
 #include "screenlib/screens/myedit.h"
 
+#include "platform/owl/gdiobject.h"
 #include "platform/owl/module.h"
 #include "platform/win/styles.h"
 
@@ -63,6 +64,19 @@ std::int16_t fieldNumber(const TWindow& field) {
     // conversion; an overlong run of digits saturates before the limit below.
     const long v = std::strtol(fieldText(field).c_str(), nullptr, 10);
     return static_cast<std::int16_t>(std::clamp<long>(v, INT16_MIN, INT16_MAX));
+}
+
+void selectAllAndFocus(TEdit* field) {
+    if (!field || !field->HWindow)
+        return;
+    field->SetSelection(0, static_cast<uint>(kSelectAllEnd));
+    field->SetFocus();
+}
+
+std::unique_ptr<TFont> makeFieldFont() {
+    return std::make_unique<TFont>("MS Sans Serif", -10, 0, 0, 0, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, false,
+                                   false, false, ANSI_CHARSET, OUT_CHARACTER_PRECIS, CLIP_DEFAULT_PRECIS,
+                                   PROOF_QUALITY);
 }
 
 TMyEdit::TMyEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, uint textLimit,

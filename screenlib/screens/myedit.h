@@ -12,7 +12,10 @@
 #include "platform/owl/edit.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class TFont;
 
 enum : unsigned {
     CM_PREVENTER = 101, // Shift+Enter
@@ -33,6 +36,14 @@ void MoveFieldFocus(TWindow& field, bool forward);
 std::int16_t fieldNumber(const TWindow& field);
 // The field's text, at most 255 characters.
 std::string fieldText(const TWindow& field);
+// Selects the field's whole text (up to 255 characters) and gives it the
+// focus; nothing for a field without a screen window.
+void selectAllAndFocus(TEdit* field);
+// The font of the input fields placed by code: "MS Sans Serif" of character
+// height 10, normal weight, variable pitch, Swiss family, ANSI characters,
+// character output precision and proof quality. The panel that makes it owns
+// it; the fields borrow it.
+std::unique_ptr<TFont> makeFieldFont();
 
 class TMyEdit : public TEdit {
 public:

@@ -280,6 +280,20 @@ TEST_F(PersonsFile, AShorterListReplacesALongerFileWhole) {
     EXPECT_EQ(back->lastIndex(0), 1);
 }
 
+// A write that cannot happen says so and leaves what was there.
+TEST_F(PersonsFile, AFailedWriteIsReported) {
+    TMyUserInfoList list;
+    fill(*list.getInfo(list.addNewInfo(0)), "Ana");
+    EXPECT_FALSE(TMyUserInfoList::writeFile("K:\\missing\\korvelan.dat", &list));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/missing"));
+    // A folder where the file should be is not replaced.
+    ASSERT_TRUE(std::filesystem::create_directory(root_ + "/korvelan.dat"));
+    putFile("korvelan.dat/kept", {1, 2, 3});
+    EXPECT_FALSE(TMyUserInfoList::writeFile("K:\\korvelan.dat", &list));
+    EXPECT_EQ(fileBytes("korvelan.dat/kept"), (Bytes{1, 2, 3}));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/korvelan.dat~"));
+}
+
 TEST_F(PersonsFile, MalformedFilesGiveNoList) {
     EXPECT_EQ(TMyUserInfoList::readFile("K:\\missing.dat"), nullptr);
 

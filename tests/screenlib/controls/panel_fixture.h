@@ -20,6 +20,8 @@ class InputPanels : public StoredWindows {
 protected:
     static constexpr const char* kMessageCaption = "Aviso";
     static constexpr const char* kAtlasCaption = "Atlas";
+    // Entries 7 and up hold their own numbers as text.
+    static constexpr int kMessages = 40;
 
     std::pair<int, int> screenSize() const override { return {640, 480}; }
 
@@ -28,10 +30,10 @@ protected:
         platform::rtl::useTestClock({2001, 1, 31, 12, 0, 0, 3});
         app_ = std::make_unique<TApplication>("test", &resources_);
         Messages& m = programState().messages;
-        ASSERT_TRUE(m.GrowMessages(21));
+        ASSERT_TRUE(m.GrowMessages(kMessages));
         m.SetMessage(1, "O.K.");
         m.SetMessage(6, kMessageCaption);
-        for (int n = 7; n <= 20; ++n)
+        for (int n = 7; n < kMessages; ++n)
             m.SetMessage(n, std::to_string(n).c_str());
         driver_->backend().setIdleHandler([this] { return answerBoxes(); });
     }
@@ -100,25 +102,26 @@ private:
     }
 
     bool answerBoxes() {
-        if (HWND box = driver_->find("bordlg", kMessageCaption); box && box != answered_) {
-            answered_ = box;
-            messages_.push_back(std::stoi(GetWindowTextString(GetDlgItem(box, 101))));
+        HWND box = driver_->find("bordlg");
+        if (!box || box == answered_)
+            return false;
+        answered_ = box;
+        if (GetWindowTextString(box) == kMessageCaption) {
+            const std::string body = GetWindowTextString(GetDlgItem(box, 101));
+            messages_.push_back(std::atoi(body.c_str())); // 0: not a numbered message
             driver_->key(VK_RETURN);
             return true;
         }
-        if (HWND atlas = driver_->find("bordlg", kAtlasCaption); atlas && atlas != answered_) {
-            answered_ = atlas;
-            if (atlasSteps_.empty()) {
-                ADD_FAILURE() << "an atlas dialog without a step";
-                driver_->key(VK_ESCAPE);
-                return true;
-            }
-            auto step = std::move(atlasSteps_.front());
-            atlasSteps_.pop_front();
-            step(atlas);
+        // An atlas dialog: captioned by its land or by the list of lands.
+        if (atlasSteps_.empty()) {
+            ADD_FAILURE() << "an atlas dialog without a step";
+            driver_->key(VK_ESCAPE);
             return true;
         }
-        return false;
+        auto step = std::move(atlasSteps_.front());
+        atlasSteps_.pop_front();
+        step(box);
+        return true;
     }
 
     platform::win::ResourceSet resources_ = programResources();
