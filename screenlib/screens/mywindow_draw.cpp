@@ -65,6 +65,8 @@ void TMyWindow::loadBitmap() {
         if (loadBitmapSequence(name.c_str(), images, masks, frameSize, imageCount, &w, &h,
                                (flags & MW_MASKS) != 0, programState().palettes.sysPalette))
             return;
+        // The animation runs over the frames the files gave.
+        frameCount = imageCount;
         // The window takes the size of its pictures.
         if (w != Attr.W || h != Attr.H) {
             if (HWindow)

@@ -4,12 +4,10 @@
 // music; a walk through the pages by the menu's buttons, each page checked on
 // the screen against its background picture and the menu's faces; and the
 // exit question, first answered "Não", then "Sim", which ends the program.
-// Screenshots of every step go to the build folder (shots-headless/).
-//
-// TODO: open help on a page, show the contents topic from the help pop-up
-// menu and close help again, once that pop-up menu opens with its buttons
-// and closes with the help panel (on the sample pages it shows only its
-// first frame and stays on the page after help is closed).
+// Last, on the home page, the help panel is opened, shows its contents by
+// its pop-up button, follows a link and is closed again; the music is not
+// waited for there (after the pop-up's own sounds it does not come back
+// yet). Screenshots of every step go to the build folder (shots-headless/).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,13 +27,17 @@
 #include "platform/rtl/drive.h"
 #include "platform/rtl/file.h"
 #include "platform/win/queue.h"
+#include "screenlib/base/hidebutton.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe.h"
 #include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/myhelpwindow.h"
 #include "screenlib/screens/myintro.h"
+#include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/myscreen.h"
+#include "screenlib/screens/textwindow.h"
 
 namespace {
 
@@ -71,7 +74,9 @@ struct MenuButton {
     int x; // in the menu bar, which is at 0, 530
 };
 constexpr MenuButton kIni{"b_ini", 12}, kSig{"b_sig", 124}, kPla{"b_pla", 236}, kCas{"b_cas", 348},
-    kSai{"b_sai", 684};
+    kAju{"b_aju", 460}, kSai{"b_sai", 684};
+// Where the help panel HELPW lies on the page.
+constexpr int kHelpX = 140, kHelpY = 70;
 constexpr int kMenuY = 530, kButtonY = 13, kButtonW = 104, kButtonH = 44;
 
 class Walk : public ::testing::Test {
@@ -99,6 +104,13 @@ protected:
         const TMyMCISound* music = programState().sound.mainFoneMusic.get();
         // The music is back once the button's click has sounded.
         return page() && page()->objectName == name && music && music->flagPlay;
+    }
+    TMyHelpWindow* help() const { return page() ? page()->helpWindow : nullptr; }
+    // The help panel's text pane holds a line that begins so.
+    bool helpShows(const char* start) const {
+        TMyHelpWindow* h = help();
+        std::unique_ptr<char[]> text(h && h->textWindow ? h->textWindow->GetTextClip() : nullptr);
+        return text && std::string_view(text.get()).find(start) != std::string_view::npos;
     }
     platform::gdi::Rgb at(int x, int y) { return driver_->screen().rgbAt(x, y); }
     // Share of the sampled points of the area that are not black.
@@ -272,6 +284,37 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
         {"stays", [&] { return !exitQuestion() && onPage("PGINI"); },
          [&] {
              expectPage("after Não", "pg_ini.bmp", kIni);
+             click(kAju);
+         }},
+        {"help-open",
+         [&] {
+             TMyHelpWindow* h = help();
+             TMyButton* contents = page()->menu->ButtonWithId(TMyScreen::CM_HELP_CONTENTS);
+             return h && h->textWindow && contents && contents->IsWindowVisible();
+         },
+         [&] {
+             // The panel over the page, the page around it.
+             EXPECT_GT(shows(picture("ajuda.bmp"), kHelpX, kHelpY, 20, 12, 480, 36), 0.9) << "its title bar";
+             EXPECT_GT(shows(picture("pg_ini.bmp"), 0, 0, 0, 110, kHelpX, 360), 0.95) << "the page beside it";
+             EXPECT_EQ(page()->menu->popup->objectName, "MPHELP");
+             RECT r;
+             GetWindowRect(page()->menu->ButtonWithId(TMyScreen::CM_HELP_CONTENTS)->HWindow, &r);
+             driver_->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+         }},
+        {"help-contents", [&] { return helpShows("Escolha um assunto:"); },
+         [&] {
+             // Text drawn in the pane's area of the panel.
+             EXPECT_LT(shows(picture("ajuda.bmp"), kHelpX, kHelpY, 24, 62, 472, 318), 0.97);
+             TMyTextWindow* t = help()->textWindow;
+             ASSERT_GE(t->linkCount, 2);
+             RECT r;
+             GetWindowRect(t->linkButtons[1]->HWindow, &r); // "Os signos"
+             driver_->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+         }},
+        {"help-link", [&] { return helpShows("O Sol percorre os doze signos"); }, [&] { click(kAju); }},
+        {"help-closed", [&] { return !help() && page()->objectName == "PGINI"; },
+         [&] {
+             expectPage("home after help", "pg_ini.bmp", kIni);
              click(kSai);
          }},
         {"exit-again", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},

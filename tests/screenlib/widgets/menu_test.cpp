@@ -41,11 +41,13 @@ protected:
     }
     // A pop-up of 40 x 30 at 100, 60 (three frames, 100 ms each, or one)
     // holding the named buttons.
-    static std::string popup(const char* name, const char* buttons, bool animated = true) {
+    // holding the named buttons; `external` 1: frames read from the files
+    // when it is set up.
+    static std::string popup(const char* name, const char* buttons, bool animated = true, int external = 0) {
         const std::string group = *buttons ? std::string("GR { ") + buttons + " }" : "0";
         return std::string("TMyPopUpMenu ") + name + " = 100, 60, 40, 30, 1, 0, 0, " + group + ", 1, " +
-               (animated ? "100" : "0") + ", 0, " + (animated ? "\"pop**.bmp\"" : "\"one.bmp\"") +
-               ", 0, 0, 0, 0;\n";
+               (animated ? "100" : "0") + ", " + std::to_string(external) + ", " +
+               (animated ? "\"pop**.bmp\"" : "\"one.bmp\"") + ", 0, 0, 0, 0;\n";
     }
     void post(unsigned cmd, const char* name) {
         m_->PostMessage(WM_COMMAND, cmd, reinterpret_cast<LPARAM>(name));
@@ -215,38 +217,44 @@ TEST_F(Menus, QueuedPageRequestsEachReachThePageWithTheirOwnName) {
 }
 
 TEST_F(Menus, PopUpOpensForwardAndClosesBackward) {
-    buildBase(button("PB1", 5, 5, "300, 0, 1, 1, 1, \"x\", 0, 0, 0") + popup("POP", "\"PB1\""));
-    post(TMyMenu::CM_OPEN_POPUP, "POP");
-    TMyPopUpMenu* pop = m_->popup;
-    ASSERT_TRUE(pop);
-    EXPECT_EQ(pop->Parent, m_);
-    EXPECT_EQ(pop->isPopup, 1);
-    ASSERT_EQ(pop->buttonCount, 1);
-    TMyButton* pb = pop->firstButton;
-    EXPECT_EQ(m_->defaultPopupName, "POP");
-    EXPECT_EQ(toPage(), (Posted{{TMyMenu::CM_POPUP_OPENED, ""}}));
-    EXPECT_FALSE(pb->IsWindowVisible()); // hidden while the frames play forward
-    EXPECT_EQ(m_->ButtonWithId(300), pb);
-    EXPECT_EQ(m_->ButtonWithName("x"), nullptr); // names are looked up in the menu alone
+    for (int external : {0, 1}) {
+        SCOPED_TRACE(external ? "frames from the files" : "frames in the record");
+        buildBase(button("PB1", 5, 5, "300, 0, 1, 1, 1, \"x\", 0, 0, 0") +
+                  popup("POP", "\"PB1\"", true, external));
+        m_->defaultPopupName.clear();
+        toPage().clear();
+        post(TMyMenu::CM_OPEN_POPUP, "POP");
+        TMyPopUpMenu* pop = m_->popup;
+        ASSERT_TRUE(pop);
+        EXPECT_EQ(pop->Parent, m_);
+        EXPECT_EQ(pop->isPopup, 1);
+        ASSERT_EQ(pop->buttonCount, 1);
+        TMyButton* pb = pop->firstButton;
+        EXPECT_EQ(m_->defaultPopupName, "POP");
+        EXPECT_EQ(toPage(), (Posted{{TMyMenu::CM_POPUP_OPENED, ""}}));
+        EXPECT_FALSE(pb->IsWindowVisible()); // hidden while the frames play forward
+        EXPECT_EQ(m_->ButtonWithId(300), pb);
+        EXPECT_EQ(m_->ButtonWithName("x"), nullptr); // names are looked up in the menu alone
 
-    driver_->advanceClock(150);
-    EXPECT_FALSE(pb->IsWindowVisible());
-    runFrames();
-    EXPECT_EQ(pop->direction, 0);
-    EXPECT_EQ(pop->currentFrame, 0);
-    EXPECT_TRUE(pb->IsWindowVisible());
-    runFrames(); // stopped: stays open
-    EXPECT_EQ(m_->popup, pop);
+        driver_->advanceClock(150);
+        EXPECT_FALSE(pb->IsWindowVisible());
+        runFrames();
+        EXPECT_EQ(pop->direction, 0);
+        EXPECT_EQ(pop->currentFrame, 0);
+        EXPECT_TRUE(pb->IsWindowVisible());
+        runFrames(); // stopped: stays open
+        EXPECT_EQ(m_->popup, pop);
 
-    post(TMyMenu::CM_CLOSE_POPUP, nullptr);
-    EXPECT_EQ(pop->closing, 1);
-    EXPECT_EQ(pop->direction, 2);
-    EXPECT_FALSE(pb->IsWindowVisible());
-    EXPECT_EQ(m_->popup, pop); // until the backward run has played
-    runFrames();
-    EXPECT_EQ(m_->popup, nullptr);
-    EXPECT_EQ(m_->NumChildren(), 0u);
-    post(TMyMenu::CM_CLOSE_POPUP, nullptr); // none open: nothing
+        post(TMyMenu::CM_CLOSE_POPUP, nullptr);
+        EXPECT_EQ(pop->closing, 1);
+        EXPECT_EQ(pop->direction, 2);
+        EXPECT_FALSE(pb->IsWindowVisible());
+        EXPECT_EQ(m_->popup, pop); // until the backward run has played
+        runFrames();
+        EXPECT_EQ(m_->popup, nullptr);
+        EXPECT_EQ(m_->NumChildren(), 0u);
+        post(TMyMenu::CM_CLOSE_POPUP, nullptr); // none open: nothing
+    }
 }
 
 TEST_F(Menus, RequestsWhileAPopUpIsOpenWaitUntilItHasClosed) {
