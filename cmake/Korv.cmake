@@ -9,6 +9,17 @@ if(KORV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build (tests/fuzz) instruments every library for the fuzzer's
+# coverage and the sanitizers; only the fuzz targets link libFuzzer itself.
+if(KORV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "the fuzz build needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 find_package(PkgConfig REQUIRED)
 
 # korv_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])

@@ -192,6 +192,10 @@ Result<void> saveDriveMap(const DriveMap& map) {
     Settings& s = current();
     if (s.file.empty())
         return fail("no settings file: neither KORV_CONFIG, XDG_CONFIG_HOME nor HOME is set");
+    // The map is one line of the file; a folder that breaks it would add keys.
+    for (const auto& [letter, root] : map)
+        if (root.find('\n') != std::string::npos)
+            return fail(std::string("drive ") + letter + ": folder holds a line break");
     std::vector<std::string> lines;
     bool replaced = false;
     {

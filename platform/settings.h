@@ -40,7 +40,7 @@ DriveMap parseDriveMap(std::string_view text);
 std::string formatDriveMap(const DriveMap& map);
 
 // Writes the drive map into the settings file (other keys kept) and makes it
-// the current one.
+// the current one. Fails, changing nothing, when a folder holds a line break.
 Result<void> saveDriveMap(const DriveMap& map);
 
 } // namespace platform

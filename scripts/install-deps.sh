@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, running and testing need.
-# Idempotent: apt-get runs only when a package is missing.
+# Idempotent: apt-get runs only when a package is missing. With --fuzz, also
+# what the fuzz build needs (clang and its sanitizer and libFuzzer runtimes).
 set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config git
@@ -9,6 +10,9 @@ libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
 libcairo2-dev libcups2-dev libpng-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 ffmpeg xvfb xauth libswe-dev swe-basic-data python3 libxtst6 xclip poppler-utils"
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES="$PACKAGES clang libclang-rt-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -316,12 +316,13 @@ bool globNoCase(std::string_view p, std::string_view n) {
     // Iterative match with one back-track point for the last '*'.
     std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
     while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == '?' || foldAscii(p[pi]) == foldAscii(n[ni]))) {
-            ++pi;
-            ++ni;
-        } else if (pi < p.size() && p[pi] == '*') {
+        // A '*' is a wildcard even where the name holds a '*' too.
+        if (pi < p.size() && p[pi] == '*') {
             star = pi++;
             mark = ni;
+        } else if (pi < p.size() && (p[pi] == '?' || foldAscii(p[pi]) == foldAscii(n[ni]))) {
+            ++pi;
+            ++ni;
         } else if (star != std::string_view::npos) {
             pi = star + 1;
             ni = ++mark;

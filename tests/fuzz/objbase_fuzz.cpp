@@ -2,8 +2,12 @@
 // (information objects, lands, cities), the comment file and the topic file
 // of a base, which is then read and walked as the program would.
 #include "platform/rtl/drive.h"
+#include "screenlib/base/atlas.h"
 #include "screenlib/base/base.h"
+#include "screenlib/base/helptopic.h"
+#include "screenlib/base/knobject.h"
 #include "screenlib/base/resindex.h"
+#include "screenlib/base/topicfile.h"
 #include "screenlib/register.h"
 
 #include <cstdlib>

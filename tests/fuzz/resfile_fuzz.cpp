@@ -42,6 +42,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
     g_root = std::string(base) + "/resfile-fuzz-" + std::to_string(::getpid());
     std::filesystem::create_directories(g_root);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_root, ec);
+    });
     platform::rtl::setDriveMap({{'F', g_root}});
     // Only the index's classes are built in.
     registerStreamable("TResourceCollection", TResourceCollection::build);

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     std::size_t lines = 0;
     MessageLineSplitter split(250, [&](const std::string& line) {
-        if (line.size() > 250 || line.find_first_of("\r\n") != std::string::npos)
+        // A line ends at CR; an LF not right after one is a byte of the line.
+        if (line.size() > 250 || line.find('\r') != std::string::npos)
             __builtin_trap();
         const int count = messageCount(line);
         if (count < 0 || count > 32767)

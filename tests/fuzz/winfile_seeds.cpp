@@ -1,6 +1,8 @@
 // Writes the seeds of winfile_fuzz: window files built by the authoring tool
 // from small descriptions (pages with children and shapes, transparent
-// windows, balloon looks, buttons with faces by state), one per file.
+// windows, balloon looks, buttons with faces by state, video windows and the
+// intro page, the video and picture lists, pictures and their enlargements),
+// one per file.
 //   ./bin/winfile_seeds ../tests/fuzz/corpus/winfile
 #include "platform/gdi/dib.h"
 #include "platform/rtl/drive.h"
@@ -47,6 +49,16 @@ const std::vector<std::pair<const char*, const char*>> kSeeds = {
                 "24130, 0, 0x21, 1, 1, \"end\", 0, 0, 0;\n"
                 "TMyButton MASKED = 10, 10, 20, 10, 1, 0, 0, 0, 0x24, 0, 0, \"left.bmp\", 0, 0, 0, "
                 "24100, 0, 1, 1, 1, 0, 0, 0, \"right.bmp\";\n"},
+    {"video", "TMyAviWindow V = 0, 0, 32, 24, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, \"clip.avi\", 2, 8;\n"
+              "TMyIntroWindow INTRO = 0, 0, 100, 80, 1, 0, 0, 0, 1, 0, 1, \"page.bmp\", 0, 0, 0, \"V\";\n"},
+    {"media_lists",
+     "TMyButton B1 = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, 24200, 0, 1, 1, 1, 0, 0, 0, 0;\n"
+     "TMyMenu M = 0, 0, 200, 10, 1, 0, 0, GR { \"B1\" }, 1, 0, 0, 0, 0, 0, 0;\n"
+     "TMyListAvi LV = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 100, 40, 80, 60, \"M\";\n"
+     "TMyListImages LI = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 100, 40, 80, 60, \"M\";\n"},
+    {"pictures", "TMyImageWindow P = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, \"BIG\";\n"
+                 "TMyImageWindow Q = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, 0;\n"
+                 "TMyZoomImage BIG = 0, 0, 60, 40, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, 0;\n"},
 };
 } // namespace
 

@@ -190,6 +190,10 @@ TEST(Wildcard, MatchesLikeDos) {
         {"name", "NAME", true},
         {"*", "", true},
         {"?", "", false},
+        // Linux names may hold the wildcard bytes themselves.
+        {"*", "*.*", true},
+        {"*x", "**x", true},
+        {"a?", "a?", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rtl::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;

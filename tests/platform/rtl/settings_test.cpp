@@ -82,6 +82,13 @@ TEST_F(SettingsTest, DriveMapIsWrittenBackKeepingOtherKeys) {
     platform::reloadSettings();
     EXPECT_EQ(platform::settings().drives, map);
     EXPECT_EQ(platform::settings().depth, 8);
+
+    // A folder with a line break cannot be one line of the file: refused, the
+    // file and the map in use left as they were (it would add a key).
+    const std::string before = read("new/dir/platform.ini");
+    EXPECT_FALSE(platform::saveDriveMap({{'E', "/media/x\nprinter = p2"}}).ok());
+    EXPECT_EQ(read("new/dir/platform.ini"), before);
+    EXPECT_EQ(platform::settings().drives, map);
 }
 
 TEST(DriveMapText, FolderEndingInABlankIsWrittenSoItReadsBack) {
