@@ -1,8 +1,8 @@
 // Writes the seeds of winfile_fuzz: window files built by the authoring tool
 // from small descriptions (pages with children and shapes, transparent
 // windows, balloon looks, buttons with faces by state, video windows and the
-// intro page, the video and picture lists, pictures and their enlargements),
-// one per file.
+// intro page, the video and picture lists, pictures and their enlargements,
+// screen pages and the stage), one per file.
 //   ./bin/winfile_seeds ../tests/fuzz/corpus/winfile
 #include "platform/gdi/dib.h"
 #include "platform/rtl/drive.h"
@@ -59,6 +59,12 @@ const std::vector<std::pair<const char*, const char*>> kSeeds = {
     {"pictures", "TMyImageWindow P = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, \"BIG\";\n"
                  "TMyImageWindow Q = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, 0;\n"
                  "TMyZoomImage BIG = 0, 0, 60, 40, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, 0;\n"},
+    {"stage",
+     "TMyButton B1 = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, 24200, 0, 1, 1, 1, 0, 0, 0, 0;\n"
+     "TMyMenu M = 0, 0, 200, 10, 1, 0, 0, GR { \"B1\" }, 1, 0, 0, 0, 0, 0, 0;\n"
+     "TMyWindow A = 10, 10, 1, 1, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0;\n"
+     "TMyScreen PG = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 1, \"page.bmp\", 0, 0, CH { \"A\" }, \"M\", 0;\n"
+     "TMyMainWindow STAGE = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, \"PG\";\n"},
 };
 } // namespace
 
