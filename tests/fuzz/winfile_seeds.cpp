@@ -2,7 +2,8 @@
 // from small descriptions (pages with children and shapes, transparent
 // windows, balloon looks, buttons with faces by state, video windows and the
 // intro page, the video and picture lists, pictures and their enlargements,
-// screen pages and the stage), one per file.
+// screen pages and the stage, text panes, labels and string windows), one
+// per file.
 //   ./bin/winfile_seeds ../tests/fuzz/corpus/winfile
 #include "platform/gdi/dib.h"
 #include "platform/rtl/drive.h"
@@ -65,6 +66,16 @@ const std::vector<std::pair<const char*, const char*>> kSeeds = {
      "TMyWindow A = 10, 10, 1, 1, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0;\n"
      "TMyScreen PG = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 1, \"page.bmp\", 0, 0, CH { \"A\" }, \"M\", 0;\n"
      "TMyMainWindow STAGE = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, \"PG\";\n"},
+    {"text",
+     "TMyButton BPU = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, 24200, 0, 1, 1, 1, 0, 0, 0, 0;\n"
+     "TMyMenu MPAGE = 0, 115, 80, 10, 1, 0, 0, GR { \"BPU\" }, 0x21, 0, 0, 0, 0, 0, 0;\n"
+     "TMyTextWindow TEXT = 10, 10, 180, 130, 1, 0, 0, GR { \"MPAGE\" }, 0x23, 0, 0, 0, 0, 0, 0, 4, 4, 140, "
+     "95;\n"
+     "TMyStaticTextWindow SLOT = 10, 10, 100, 20, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, "
+     "\"Arial\", 12, 700, 255, 255, 0, 5, 1, 24040;\n"
+     "TMyStaticTextWindow PLAIN = 10, 40, 30, 20, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, "
+     "255, 0;\n"
+     "TMyStringWindow TITLE = 10, 70, 120, 30, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0;\n"},
 };
 } // namespace
 
