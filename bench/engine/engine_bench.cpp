@@ -83,24 +83,18 @@ void BM_PredictionDay(benchmark::State& state) {
 BENCHMARK(BM_PredictionDay);
 
 #ifdef KORV_HAVE_SWE
-// With the data files of swe-basic-data (planets, Moon, main asteroids).
-void BM_SwissEphemerisFilesCast(benchmark::State& state) {
-    swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
+// The same bodies and Placidus cusps as a cast, through the ephemeris that
+// `ephemeris` selects (SEFLG_SWIEPH: its data files; SEFLG_MOSEPH: Moshier's).
+void sweCasts(benchmark::State& state, int ephemeris) {
     const int bodies[11] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,     SE_JUPITER,
                             SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE};
     int day = 1;
     char err[AS_MAXCH];
-    double probe[6];
-    // The return flags say which ephemeris answered: Moshier's when a file is missing.
-    if ((swe_calc_ut(2438918.0, SE_MOON, SEFLG_SWIEPH, probe, err) & SEFLG_SWIEPH) == 0) {
-        state.SkipWithError("no Swiss Ephemeris data files");
-        return;
-    }
     for (auto _ : state) {
         double jd = swe_julday(1965, 6, day, 13.0 + 35.0 / 60, SE_GREG_CAL);
         double xx[6], cusps[13], ascmc[10];
         for (int body : bodies) {
-            swe_calc_ut(jd, body, SEFLG_SWIEPH | SEFLG_NONUT, xx, err);
+            swe_calc_ut(jd, body, ephemeris | SEFLG_NONUT, xx, err);
             benchmark::DoNotOptimize(xx[0]);
         }
         swe_houses_ex(jd, SEFLG_NONUT, 52.0 + 31.0 / 60, 13.0 + 24.0 / 60, 'P', cusps, ascmc);
@@ -110,26 +104,23 @@ void BM_SwissEphemerisFilesCast(benchmark::State& state) {
     state.counters["casts/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// With the data files of swe-basic-data (planets, Moon, main asteroids).
+void BM_SwissEphemerisFilesCast(benchmark::State& state) {
+    swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
+    char err[AS_MAXCH];
+    double probe[6];
+    // The return flags say which ephemeris answered: Moshier's when a file is missing.
+    if ((swe_calc_ut(2438918.0, SE_MOON, SEFLG_SWIEPH, probe, err) & SEFLG_SWIEPH) == 0) {
+        state.SkipWithError("no Swiss Ephemeris data files");
+        return;
+    }
+    sweCasts(state, SEFLG_SWIEPH);
+}
 BENCHMARK(BM_SwissEphemerisFilesCast);
 
 void BM_SwissEphemerisCast(benchmark::State& state) {
-    const int bodies[11] = {SE_SUN,    SE_MOON,   SE_MERCURY, SE_VENUS, SE_MARS,     SE_JUPITER,
-                            SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO, SE_MEAN_NODE};
-    int day = 1;
-    char err[AS_MAXCH];
-    for (auto _ : state) {
-        double jd = swe_julday(1965, 6, day, 13.0 + 35.0 / 60, SE_GREG_CAL);
-        double xx[6], cusps[13], ascmc[10];
-        for (int body : bodies) {
-            swe_calc_ut(jd, body, SEFLG_MOSEPH | SEFLG_NONUT, xx, err);
-            benchmark::DoNotOptimize(xx[0]);
-        }
-        swe_houses_ex(jd, SEFLG_NONUT, 52.0 + 31.0 / 60, 13.0 + 24.0 / 60, 'P', cusps, ascmc);
-        benchmark::DoNotOptimize(cusps[1]);
-        day = day % 28 + 1;
-    }
-    state.counters["casts/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    sweCasts(state, SEFLG_MOSEPH);
 }
 BENCHMARK(BM_SwissEphemerisCast);
 #endif
