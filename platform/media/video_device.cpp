@@ -1,8 +1,10 @@
 // The avivideo device: a clip decoded by FFmpeg on a worker thread while it
 // plays, each frame handed to the display when the layer's clock says it is
-// due, the clip's sound queued to an SDL audio device. Positions are frame
-// numbers (the device's default time format); a position is the next frame
-// to show, so a play resumed after a pause neither repeats nor skips a frame.
+// due, the clip's sound queued to an SDL audio device. Under the test clock a
+// play has no worker: it follows the clock, and each move of it presents the
+// frames due by then before the move returns. Positions are frame numbers
+// (the device's default time format); a position is the next frame to show,
+// so a play resumed after a pause neither repeats nor skips a frame.
 
 #include <SDL.h>
 
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/debug.h"
@@ -24,7 +27,7 @@ namespace platform::media {
 
 namespace {
 
-class VideoDevice final : public MciDevice {
+class VideoDevice final : public MciDevice, private rtl::TestClockFollower {
 public:
     VideoDevice(std::unique_ptr<VideoClip> clip, const OpenRequest& req)
         : clip_(std::move(clip)), parent_(req.parent), style_(req.style) {
@@ -44,7 +47,7 @@ public:
     ~VideoDevice() override { close(); }
 
     void close() override {
-        stopWorker();
+        stopPlayback();
         notice_.disarm();
         fullScreen_.reset();
         display_.reset();
@@ -58,7 +61,7 @@ public:
     bool endByUser() override {
         if (mode_ != Mode::Playing)
             return false;
-        stopWorker();
+        stopPlayback();
         mode_ = Mode::Stopped;
         notice_.fire(MCI_NOTIFY_ABORTED, id());
         fullScreen_.reset();
@@ -72,14 +75,14 @@ private:
             return play(flags, reinterpret_cast<MCI_PLAY_PARMS*>(param));
         case MCI_PAUSE:
             if (mode_ == Mode::Playing) {
-                stopWorker();
+                stopPlayback();
                 mode_ = Mode::Paused;
             }
             return 0;
         case MCI_RESUME:
             if (mode_ == Mode::Paused) {
                 mode_ = Mode::Playing;
-                startWorker();
+                startPlayback();
             }
             return 0;
         case MCI_STOP:
@@ -125,7 +128,7 @@ private:
             return MCIERR_FLAGS_NOT_COMPATIBLE;
         if (range)
             return range;
-        stopWorker();
+        stopPlayback();
         // The play this one replaces ends without a notice.
         notice_.disarm();
         if (flags & MCI_MCIAVI_PLAY_FULLSCREEN) {
@@ -145,7 +148,7 @@ private:
         if (flags & MCI_NOTIFY)
             notice_.arm(reinterpret_cast<HWND>(p->dwCallback));
         mode_ = Mode::Playing;
-        startWorker();
+        startPlayback(/*mayFollowClock=*/!(flags & MCI_WAIT));
         if (flags & MCI_WAIT) {
             if (worker_.joinable())
                 worker_.join();
@@ -155,7 +158,7 @@ private:
     }
 
     void halt() {
-        stopWorker();
+        stopPlayback();
         notice_.disarm();
         mode_ = Mode::Stopped;
         fullScreen_.reset();
@@ -258,7 +261,7 @@ private:
         if (!p)
             return MCIERR_MISSING_PARAMETER;
         if (flags & MCI_DGV_WINDOW_HWND) {
-            stopWorker();
+            stopPlayback();
             DisplayRequest d;
             d.parent = p->hWnd ? p->hWnd : parent_;
             d.style = style_;
@@ -270,7 +273,7 @@ private:
             if (display_)
                 display_->place(dest_);
             if (mode_ == Mode::Playing)
-                startWorker();
+                startPlayback();
         }
         if (flags & MCI_DGV_WINDOW_STATE) {
             if (!display_)
@@ -329,20 +332,34 @@ private:
             SDL_ClearQueuedAudio(audio_);
     }
 
-    // The worker.
-    void startWorker() {
+    // The play: a worker thread on the real clock, or a follower of the test
+    // clock (a waiting play keeps its worker: the caller's thread is blocked).
+    void startPlayback(bool mayFollowClock = true) {
         if (worker_.joinable())
             worker_.join(); // a play that ended by itself
         stop_ = false;
         if (audio_)
             SDL_PauseAudioDevice(audio_, 0);
         // The play starts when it is asked for, not when the thread first runs.
-        const std::uint64_t t0 = rtl::tickMillis();
-        worker_ = std::thread([this, t0] { playLoop(t0); });
+        first_ = pos_;
+        t0_ = rtl::tickMillis();
+        if (mayFollowClock && rtl::testClockActive()) {
+            if (positionForPlay()) {
+                following_ = true;
+                rtl::followTestClock(this, t0_);
+            }
+            return;
+        }
+        worker_ = std::thread([this] { playLoop(); });
     }
 
-    // Ends the worker; the mode and the pending notice are left as they are.
-    void stopWorker() {
+    // Ends the play's worker or its following of the clock; the mode and the
+    // pending notice are left as they are.
+    void stopPlayback() {
+        if (following_) {
+            rtl::unfollowTestClock(this);
+            following_ = false;
+        }
         if (worker_.joinable()) {
             {
                 std::lock_guard lock(wakeM_);
@@ -369,19 +386,44 @@ private:
         return false;
     }
 
-    void playLoop(std::uint64_t t0) {
-        const std::uint32_t first = pos_;
-        VideoDisplay* out = fullScreen_ ? fullScreen_.get() : display_.get();
-        if (!hasPending_ || pending_.index != first) {
-            if (!positionClip(first)) {
-                endPlay(MCI_NOTIFY_FAILURE);
-                return;
-            }
+    void playLoop() {
+        if (!positionForPlay())
+            return;
+        for (;;) {
+            std::optional<std::uint64_t> due = presentDue(rtl::tickMillis());
+            if (!due || !waitUntil(*due))
+                return; // ended, or stopped or paused: the frame stays pending
         }
+    }
+
+    // The thread that moves the test clock, which is the program thread.
+    std::optional<std::uint64_t> catchUp(std::uint64_t now) override {
+        std::optional<std::uint64_t> due = presentDue(now);
+        if (!due)
+            following_ = false;
+        return due;
+    }
+
+    // The clip at the play's first frame; false when it cannot get there (the
+    // play then ended with a failure).
+    bool positionForPlay() {
+        if (hasPending_ && pending_.index == first_)
+            return true;
+        if (positionClip(first_))
+            return true;
+        endPlay(MCI_NOTIFY_FAILURE);
+        return false;
+    }
+
+    // Presents the frames due by `now` and ends the play after its last one;
+    // the tick at which the next frame comes due (it stays pending), or
+    // nullopt once the play has ended.
+    std::optional<std::uint64_t> presentDue(std::uint64_t now) {
+        VideoDisplay* out = fullScreen_ ? fullScreen_.get() : display_.get();
         for (;;) {
             if (pos_ >= to_) {
                 endPlay(MCI_NOTIFY_SUCCESSFUL);
-                return;
+                return std::nullopt;
             }
             if (!hasPending_) {
                 auto got = clip_->nextFrame(pending_);
@@ -389,7 +431,7 @@ private:
                     debug("media: %s", got.error().c_str());
                     clipNext_ = kUnknown;
                     endPlay(MCI_NOTIFY_FAILURE);
-                    return;
+                    return std::nullopt;
                 }
                 if (!*got) {
                     // The clip held fewer frames than its header said.
@@ -405,9 +447,9 @@ private:
                 pos_ = to_.load();
                 continue;
             }
-            std::uint64_t due = t0 + clip_->frameToMs(idx > first ? idx - first : 0);
-            if (!waitUntil(due))
-                return; // stopped or paused: the frame stays pending
+            std::uint64_t due = t0_ + clip_->frameToMs(idx > first_ ? idx - first_ : 0);
+            if (due > now)
+                return due;
             if (out)
                 out->present(frameOf(pending_));
             hasPending_ = false;
@@ -415,7 +457,7 @@ private:
         }
     }
 
-    // Worker thread: the play ended by itself.
+    // The play's thread (worker or clock mover): the play ended by itself.
     void endPlay(WPARAM code) {
         mode_ = Mode::Stopped;
         notice_.fire(code, id());
@@ -443,6 +485,10 @@ private:
     std::atomic<std::uint32_t> to_{0};
     std::atomic<bool> muted_{false};
     PendingNotice notice_;
+    // The running play: set before its worker starts, read by the play.
+    std::uint32_t first_ = 0;
+    std::uint64_t t0_ = 0;
+    bool following_ = false; // a follower of the test clock; program thread
     std::thread worker_;
     std::mutex wakeM_;
     std::condition_variable wake_;

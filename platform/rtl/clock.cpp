@@ -1,7 +1,9 @@
 #include "platform/rtl/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <vector>
 
 namespace platform::rtl {
 namespace {
@@ -19,6 +21,36 @@ struct ClockState {
 ClockState& clock() {
     static ClockState s;
     return s;
+}
+
+// The followers of the test clock with their next due tick. The lock is held
+// while they catch up, so a removal waits for a catchUp under way.
+struct Followers {
+    std::mutex lock;
+    std::vector<std::pair<TestClockFollower*, std::uint64_t>> list;
+};
+
+Followers& followers() {
+    static Followers f;
+    return f;
+}
+
+void catchUpFollowers(std::uint64_t now) {
+    Followers& f = followers();
+    std::lock_guard g(f.lock);
+    for (auto it = f.list.begin(); it != f.list.end();) {
+        if (it->second > now) {
+            ++it;
+            continue;
+        }
+        std::optional<std::uint64_t> next = it->first->catchUp(now);
+        if (next) {
+            it->second = std::max(*next, now + 1);
+            ++it;
+        } else {
+            it = f.list.erase(it);
+        }
+    }
 }
 
 std::uint64_t realTicks() {
@@ -91,13 +123,50 @@ void useTestClock(const LocalDateTime& start) {
 
 void advanceTestClock(std::uint64_t ms) {
     ClockState& c = clock();
-    std::lock_guard g(c.lock);
-    if (!c.test)
-        return;
-    c.testTicks += ms;
-    std::uint64_t total = c.testSubMillis + ms;
-    c.testSeconds += static_cast<std::time_t>(total / 1000);
-    c.testSubMillis = total % 1000;
+    std::uint64_t now = 0;
+    {
+        std::lock_guard g(c.lock);
+        if (!c.test)
+            return;
+        c.testTicks += ms;
+        std::uint64_t total = c.testSubMillis + ms;
+        c.testSeconds += static_cast<std::time_t>(total / 1000);
+        c.testSubMillis = total % 1000;
+        now = c.testTicks;
+    }
+    // Outside the clock's lock: followers read the tick count.
+    catchUpFollowers(now);
+}
+
+void followTestClock(TestClockFollower* f, std::uint64_t due) {
+    Followers& all = followers();
+    std::lock_guard g(all.lock);
+    for (auto& e : all.list)
+        if (e.first == f) {
+            e.second = due;
+            return;
+        }
+    all.list.emplace_back(f, due);
+}
+
+void unfollowTestClock(TestClockFollower* f) {
+    Followers& all = followers();
+    std::lock_guard g(all.lock);
+    std::erase_if(all.list, [&](const auto& e) { return e.first == f; });
+}
+
+long long msUntilNextFollowerDue() {
+    std::uint64_t due = UINT64_MAX;
+    {
+        Followers& all = followers();
+        std::lock_guard g(all.lock);
+        for (const auto& e : all.list)
+            due = std::min(due, e.second);
+    }
+    if (due == UINT64_MAX)
+        return -1;
+    const std::uint64_t now = tickMillis();
+    return due > now ? static_cast<long long>(due - now) : 0;
 }
 
 bool testClockActive() {

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/png.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cxxabi.h>
 #include <memory>
@@ -93,10 +94,23 @@ bool Driver::quitPending() const {
     return PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message == WM_QUIT;
 }
 
+namespace {
+// The earlier of two waits in ms, where -1 is none.
+long long earlier(long long a, long long b) {
+    return a < 0 ? b : b < 0 ? a : std::min(a, b);
+}
+} // namespace
+
 void Driver::advanceClock(std::uint64_t ms) {
     pumpUntilIdle();
+    // What followers of the clock have due already (the first frame of a
+    // play just started) comes before the clock moves.
+    if (platform::rtl::msUntilNextFollowerDue() == 0) {
+        platform::rtl::advanceTestClock(0);
+        pumpUntilIdle();
+    }
     while (ms > 0) {
-        long long next = platform::win::msUntilNextTimer();
+        long long next = earlier(platform::win::msUntilNextTimer(), platform::rtl::msUntilNextFollowerDue());
         std::uint64_t step = (next < 0 || static_cast<std::uint64_t>(next) > ms) ? ms
                              : next == 0                                         ? 0
                                          : static_cast<std::uint64_t>(next);

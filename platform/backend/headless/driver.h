@@ -53,8 +53,10 @@ public:
     // Delivers everything that is due (posted, input, paint, due timers)
     // until nothing is left or WM_QUIT is next; returns the number delivered.
     int pumpUntilIdle(int limit = 100000);
-    // Moves the test clock on, stopping at every timer due meanwhile so that
-    // each fires at its time, and pumps after each step.
+    // Moves the test clock on, stopping at every timer and every frame of a
+    // playing video due meanwhile so that each comes at its time, and pumps
+    // after each step. A video frame is shown only by a move (one by 0 ms
+    // shows what is due already), never by pumpUntilIdle alone.
     void advanceClock(std::uint64_t ms);
     // True when WM_QUIT is waiting at the head of the queue.
     bool quitPending() const;

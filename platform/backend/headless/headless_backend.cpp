@@ -64,6 +64,10 @@ void HeadlessBackend::waitForEvents(long long timeoutMs) {
     if (idle_ && idle_())
         return;
     if (platform::rtl::testClockActive()) {
+        // A playing video's next frame is waited for like a timer.
+        const long long media = platform::rtl::msUntilNextFollowerDue();
+        if (media >= 0 && (timeoutMs < 0 || media < timeoutMs))
+            timeoutMs = media;
         if (timeoutMs >= 0) {
             platform::rtl::advanceTestClock(static_cast<std::uint64_t>(timeoutMs));
             return;

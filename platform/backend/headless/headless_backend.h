@@ -32,9 +32,10 @@ public:
     // Hands over the input held back by holdInput, as a desktop backend
     // hands over what the window system queued since the last poll.
     void pollInput() override;
-    // With the test clock, waiting for a timer moves the clock to it; with
-    // nothing to wait for, the idle handler runs, and without one the loop
-    // is told to quit (a test that waits for nothing would hang).
+    // With the test clock, waiting for a timer or a playing video's next
+    // frame moves the clock to it; with nothing to wait for, the idle handler
+    // runs, and without one the loop is told to quit (a test that waits for
+    // nothing would hang).
     void waitForEvents(long long timeoutMs) override;
     void wake() override;
     void present() override { ++presents_; }

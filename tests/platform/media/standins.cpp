@@ -36,6 +36,14 @@ std::uint64_t platform::rtl::tickMillis() {
     return held ? heldAt : realMillis();
 }
 
+// The stand-in clock is never the layer's test clock: plays here always run
+// on their worker thread, paced by the held clock.
+bool platform::rtl::testClockActive() {
+    return false;
+}
+void platform::rtl::followTestClock(TestClockFollower*, std::uint64_t) {}
+void platform::rtl::unfollowTestClock(TestClockFollower*) {}
+
 platform::Result<std::string> platform::rtl::toLinuxPath(std::string_view dos) {
     if (dos.size() < 3 || dos.substr(0, 3) != "C:\\")
         return fail("unmapped drive");

@@ -108,7 +108,8 @@ protected:
         return reinterpret_cast<HWND>(s.dwReturn);
     }
 
-    // Plays from..to with a notice to the host and moves the clock on until it comes.
+    // Plays from..to with a notice to the host and moves the clock on to the
+    // play's end, which comes with its last frame (one frame each 1/15 s).
     void playAndWait(DWORD from, DWORD to, DWORD extra = 0) {
         MCI_PLAY_PARMS p;
         p.dwCallback = reinterpret_cast<DWORD_PTR>(host_.hwnd);
@@ -117,15 +118,10 @@ protected:
         ASSERT_EQ(mciSendCommand(device_, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO | extra,
                                  reinterpret_cast<DWORD_PTR>(&p)),
                   0u);
-        for (int i = 0; i < 2000 && host_.notices(MCI_NOTIFY_SUCCESSFUL) == 0; ++i) {
-            driver_->advanceClock(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        // The last frame's repaint may still be on its way from the worker.
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            driver_->pumpUntilIdle();
-        }
+        const std::uint64_t last = (to - from - 1) * 1000 / 15;
+        driver_->advanceClock(last - 1);
+        EXPECT_EQ(host_.notices(MCI_NOTIFY_SUCCESSFUL), 0) << "the last frame is not due yet";
+        driver_->advanceClock(1);
         ASSERT_EQ(host_.notices(MCI_NOTIFY_SUCCESSFUL), 1);
     }
 
@@ -197,13 +193,8 @@ TEST_F(VideoWindows, FullScreenPlayCoversTheScreenUntilAKeyOrAClick) {
                                  reinterpret_cast<DWORD_PTR>(&p)),
                   0u);
         // 32 x 24 fits 10 times in 320 x 240: the whole screen.
-        bool covered = false;
-        for (int i = 0; i < 500 && !covered; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            driver_->pumpUntilIdle();
-            covered = shows(0, 0, 3) && shows(319, 239, 3);
-        }
-        EXPECT_TRUE(covered);
+        driver_->advanceClock(0);
+        EXPECT_TRUE(shows(0, 0, 3) && shows(319, 239, 3));
         HWND full = WindowFromPoint(POINT{160, 120});
         ASSERT_TRUE(full);
         EXPECT_FALSE(GetParent(full));

@@ -13,9 +13,7 @@
 #include "tools/korvbase/classtable.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 // Records the commands it receives, and those that pass by it on their way
 // to its descendants.
@@ -117,25 +115,19 @@ protected:
         w.PostMessage(WM_COMMAND, cmd, 0);
         driver_->pumpUntilIdle();
     }
-    // Moves the test clock on in small steps (the frames come from the
-    // decoding thread) until done() holds; false when it never does.
+    // Moves the test clock on in steps of 10 ms (each shows the frames due
+    // by then) until done() holds; false when it never does.
     bool runUntil(const std::function<bool()>& done, int steps = 1000) {
         for (int i = 0; i < steps; ++i) {
             if (done())
                 return true;
             driver_->advanceClock(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            driver_->pumpUntilIdle();
         }
         return done();
     }
-    // Lets the decoding thread's last repaint arrive.
-    void settle() {
-        for (int i = 0; i < 30; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            driver_->pumpUntilIdle();
-        }
-    }
+    // Shows what is due without moving the clock: the first frame of a play
+    // just started.
+    void settle() { driver_->advanceClock(0); }
     static DWORD position(const TMyAviWindow& v) {
         MCI_STATUS_PARMS st;
         st.dwItem = MCI_STATUS_POSITION;
