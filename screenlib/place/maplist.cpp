@@ -88,20 +88,8 @@ void TMyMapListWindow::DisableMenu() {
 }
 
 void TMyMapListWindow::SetShowMenu(int state, int id) {
-    TMyButton* b = menu ? menu->ButtonWithId(id) : nullptr;
-    if (!b)
-        return;
-    if (state == SW_SHOW) {
-        b->ShowWindow(SW_SHOW);
-        if (b->HWindow) {
-            b->BringWindowToTop();
-            b->Invalidat();
-        }
-    } else {
-        b->ShowWindow(SW_HIDE);
-        if (menu->HWindow)
-            menu->InvalidateRect(placeOf(*b), false);
-    }
+    if (menu)
+        menu->ShowButton(id, state == SW_SHOW);
 }
 
 void TMyMapListWindow::SetEnabledMenu(int enabled, int id) {

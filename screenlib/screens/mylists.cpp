@@ -25,20 +25,8 @@ TMyMediaList::~TMyMediaList() {
 // --- the menu
 
 void TMyMediaList::SetShowMenu(int state, int id) {
-    TMyButton* b = menu ? menu->ButtonWithId(id) : nullptr;
-    if (!b)
-        return;
-    if (state == SW_SHOW) {
-        b->ShowWindow(SW_SHOW);
-        if (b->HWindow) {
-            b->BringWindowToTop();
-            b->Invalidat();
-        }
-    } else {
-        b->ShowWindow(SW_HIDE);
-        if (menu->HWindow)
-            menu->InvalidateRect(placeOf(*b), false);
-    }
+    if (menu)
+        menu->ShowButton(id, state == SW_SHOW);
 }
 
 void TMyMediaList::SetEnabledMenu(int enabled, int id) {

@@ -123,6 +123,23 @@ TMyButton* TMyMenu::ButtonWithId(int id) {
     return popup ? popup->ButtonWithId(id) : nullptr;
 }
 
+void TMyMenu::ShowButton(int id, bool show) {
+    TMyButton* b = ButtonWithId(id);
+    if (!b)
+        return;
+    if (show) {
+        b->ShowWindow(SW_SHOW);
+        if (b->HWindow) {
+            b->BringWindowToTop();
+            b->Invalidat();
+        }
+    } else {
+        b->ShowWindow(SW_HIDE);
+        if (HWindow)
+            InvalidateRect(TRect(b->Attr.X, b->Attr.Y, b->Attr.X + b->Attr.W, b->Attr.Y + b->Attr.H), false);
+    }
+}
+
 TMyButton* TMyMenu::ButtonWithName(const char* name) {
     for (TMyButton* b = firstButton; b; b = b->nextButton)
         if (sameText(b->commandName, name))

@@ -35,6 +35,9 @@ public:
     virtual TMyButton* Remove(TMyButton* b);
     // The first button with that command, else the open pop-up's.
     TMyButton* ButtonWithId(int id);
+    // Shows (brought to the top and redrawn) or hides the button with that
+    // command, clearing its place in the menu; nothing when there is none.
+    void ShowButton(int id, bool show);
     // The first button of this list whose name is `name` (case-sensitive).
     TMyButton* ButtonWithName(const char* name);
     TMyButton* NextButton(TMyButton* b) { return b ? b->nextButton : nullptr; }
