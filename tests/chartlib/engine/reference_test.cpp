@@ -37,14 +37,16 @@ double packed(double decimal) {
     return sign * (minutes / 60 + (minutes % 60) / 100.0);
 }
 
-// The charts: a fixed random sample over the century, whole minutes of time and place.
-std::vector<Moment> sample(int count, double maxLatitude) {
+// The charts: a fixed random sample over a span of days (the twentieth century unless
+// given), whole minutes of time and place.
+constexpr double kJan1900 = 2415020.5;
+std::vector<Moment> sample(int count, double maxLatitude, double firstDay = kJan1900, int days = 36525) {
     std::mt19937 rng(19810101);
-    std::uniform_int_distribution<int> day(0, 36524), minute(0, 1439), lon(-180 * 60, 180 * 60),
+    std::uniform_int_distribution<int> day(0, days - 1), minute(0, 1439), lon(-180 * 60, 180 * 60),
         lat(static_cast<int>(-maxLatitude * 60), static_cast<int>(maxLatitude * 60));
     std::vector<Moment> out;
     for (int n = 0; n < count; ++n) {
-        double jd = 2415020.5 + day(rng); // from 1 January 1900
+        double jd = firstDay + day(rng);
         int y, m, d;
         double h;
         swe_revjul(jd, SE_GREG_CAL, &y, &m, &d, &h);
@@ -118,6 +120,59 @@ TEST(Reference, BodiesWithinTheTheorysBounds) {
     }
     for (size_t b = 0; b < std::size(kBodies); ++b)
         std::printf("%-8s worst %.2f', latitude %.2f'\n", kBodies[b].name, worst[b], worstLat[b]);
+}
+
+// Worst longitude separation per body, in arc-minutes, over a sample.
+std::vector<double> worstLongitudes(const std::vector<Moment>& moments) {
+    ChartEngine e;
+    std::vector<double> worst(std::size(kBodies), 0.0);
+    for (const Moment& m : moments) {
+        castMoment(e, m);
+        double jd = julianUT(m);
+        for (size_t b = 0; b < std::size(kBodies); ++b) {
+            double xx[6];
+            char err[AS_MAXCH];
+            if (swe_calc_ut(jd, kBodies[b].swe, kFlags, xx, err) < 0) {
+                ADD_FAILURE() << err;
+                return worst;
+            }
+            worst[b] = std::max(worst[b], separation(e.state.objectLon[kBodies[b].object], xx[0]) * 60);
+        }
+    }
+    return worst;
+}
+
+// The element theory is fitted to the twentieth century; its errors grow on both
+// sides of it. Each later century must stay within what was measured for it (worst
+// over 40000 charts, a fifth added), and beyond the twentieth's bound for at least one body.
+TEST(Reference, BoundsGrowOutsideTheCentury) {
+    struct Century {
+        int firstYear;
+        double firstDay;
+        double bound[std::size(kBodies)];
+    };
+    // Measured worst: 2000-2099 Sun 0.54', Moon 4.83', Mercury 1.18', Venus 1.87', Mars 3.60',
+    // Jupiter 27.9', Saturn 12.9', Uranus 6.59', Neptune 17.0', Pluto 86.9', node 0.15';
+    // 2100-2199 0.53', 5.54', 0.93', 1.85', 4.45', 80.4', 18.2', 18.7', 151', 248', 0.23'.
+    // clang-format off
+    const Century kCenturies[] = {
+        //                Sun   Moon Mercury Venus Mars Jupiter Saturn Uranus Neptune Pluto Node
+        {2000, 2451544.5, {0.65, 5.8, 1.4,   2.25, 4.3, 33.5,   15.5,  7.9,   20.4,   104,  0.18}},
+        {2100, 2488069.5, {0.65, 6.6, 1.15,  2.2,  5.35, 96.5,  21.9,  22.4,  182,    297,  0.28}},
+    };
+    // clang-format on
+    for (const Century& c : kCenturies) {
+        std::vector<double> worst = worstLongitudes(sample(kCharts, 60.0, c.firstDay, 36524));
+        bool grew = false;
+        std::printf("%d-%d:", c.firstYear, c.firstYear + 99);
+        for (size_t b = 0; b < std::size(kBodies); ++b) {
+            std::printf(" %s %.2f'", kBodies[b].name, worst[b]);
+            EXPECT_LT(worst[b], c.bound[b]) << kBodies[b].name << " from " << c.firstYear;
+            grew = grew || worst[b] > kBodies[b].boundArcMin;
+        }
+        std::printf("\n");
+        EXPECT_TRUE(grew) << "from " << c.firstYear;
+    }
 }
 
 TEST(Reference, CuspsAndAnglesBelowSixtyDegrees) {
