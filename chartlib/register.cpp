@@ -3,6 +3,7 @@
 #include "chartlib/screens/charttable.h"
 #include "chartlib/screens/chartwheel.h"
 #include "chartlib/screens/personpanel.h"
+#include "chartlib/screens/perstxtwindow.h"
 #include "screenlib/screens/window_textform.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr char kGlyphMenu[] = "the window parameters, then the name of the glyph
 constexpr char kPersTable[] = "the window parameters, then the names of the planet, aspect, cusp (1 to 6), "
                               "cusp (7 to 12) and angle-aspect menus";
 constexpr char kWindow[] = "the window parameters";
+constexpr char kTextPane[] = "the window parameters, then the name of the text window";
 constexpr char kCompatTable[] = "the window parameters, then the names of the planet and aspect menus";
 
 template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
@@ -32,6 +34,8 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyPersonDialog>(&windowTextForm<TMyPersonDialog, kWindow>),
     stored<TMyPredictDialog>(&windowTextForm<TMyPredictDialog, kWindow>),
     stored<TMyCompatDialog>(&windowTextForm<TMyCompatDialog, kWindow>),
+    // the text pane of the chart pages
+    stored<TMyPersTxtWindow>(&windowTextForm<TMyPersTxtWindow, kTextPane>),
 };
 
 } // namespace
