@@ -112,6 +112,7 @@ void ChartEngine::findAspect(short row, short column) {
 }
 
 short ChartEngine::buildAspectGrid(short reversed) {
+    completeMinorBodies();
     grid.fillOnFirstRead(nullptr, nullptr);
     if (!grid.allocate())
         return 0;

@@ -56,6 +56,7 @@ double ChartEngine::castChart(short computeDay) {
         input.zone = toPacked(degMinToDegrees(input.longitude) / 15.0);
 
     const ChartInput saved = input;
+    minorPending_ = false;
 
     for (int i = 1; i < kObjectCount; ++i) {
         state.objectLon[i] = 0.0;
@@ -104,7 +105,9 @@ double ChartEngine::castChart(short computeDay) {
     return state.centuries;
 }
 
-double ChartEngine::objectLongitude(short object) const {
+double ChartEngine::objectLongitude(short object) {
+    if (object >= 11 && object <= 15)
+        completeMinorBodies();
     return object >= 1 && object <= 40 ? state.objectLon[object] : 0.0;
 }
 
@@ -112,7 +115,7 @@ double ChartEngine::cuspLongitude(short cusp) const {
     return cusp >= 1 && cusp <= 12 ? state.cuspLon[cusp] : 0.0;
 }
 
-void ChartEngine::objectSignPos(short object, short* sign, short* degree, short* minute) const {
+void ChartEngine::objectSignPos(short object, short* sign, short* degree, short* minute) {
     toSignDegMin(objectLongitude(object), sign, degree, minute);
 }
 
@@ -120,7 +123,9 @@ void ChartEngine::cuspSignPos(short cusp, short* sign, short* degree, short* min
     toSignDegMin(cuspLongitude(cusp), sign, degree, minute);
 }
 
-short ChartEngine::objectHouse(short object) const {
+short ChartEngine::objectHouse(short object) {
+    if (object >= 11 && object <= 15)
+        completeMinorBodies();
     return object >= 1 && object <= 40 ? state.objectHouse[object] : 0;
 }
 

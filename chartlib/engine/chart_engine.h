@@ -89,11 +89,13 @@ public:
     // the previous cast are kept.
     double castChart(short computeDay);
 
-    double objectLongitude(short object) const;
+    // Readers of objects 11 to 15 complete the minor bodies first (see
+    // completeMinorBodies); the others read the cast as it stands.
+    double objectLongitude(short object);
     double cuspLongitude(short cusp) const;
-    void objectSignPos(short object, short* sign, short* degree, short* minute) const;
+    void objectSignPos(short object, short* sign, short* degree, short* minute);
     void cuspSignPos(short cusp, short* sign, short* degree, short* minute) const;
-    short objectHouse(short object) const;
+    short objectHouse(short object);
 
     // Time and angles.
     void prepareTime(short computeDay);
@@ -125,6 +127,13 @@ public:
     // Planets, Moon and node.
     double elementPolynomial(double c0, double c1, double c2) const;
     void computePlanets();
+    // The minor bodies (objects 11 to 15), which no screen reads, are left out of
+    // a cast and computed here on first read, from the same time and the Earth's
+    // position of that cast, so their figures are those an eager cast gives. A
+    // no-op when done or when the cast had none; direct readers of `state` call it.
+    void completeMinorBodies();
+    // Heliocentric position (into state.rect*) and velocity of object k.
+    void heliocentric(int k, double* vx, double* vy, double* vz);
     void outerPlanetCorrection(short object, double* x, double* y, double* z) const;
     void eclipticPosition(short object, double subtractDegrees);
     void computeMoonAndNode(double* moonLon, double* moonLat, double* nodeLon, double* nodeLat) const;
@@ -139,6 +148,12 @@ public:
     double universalTime() const { return input.time; }
     double latitudeRadians() const { return input.latitude; }
     double longitudeDegrees() const { return input.longitude; }
+
+private:
+    // Left by computePlanets for completeMinorBodies: whether objects 11 to 15
+    // are still to be computed, and the Earth's heliocentric position and velocity.
+    bool minorPending_ = false;
+    double earthX_ = 0, earthY_ = 0, earthZ_ = 0, earthVx_ = 0, earthVy_ = 0;
 };
 
 // Rounds to the nearest arc-minute (arc-second with showSeconds) and splits into

@@ -91,52 +91,71 @@ void ChartEngine::eclipticPosition(short object, double subtractDegrees) {
     state.objectLat[object] = b;
 }
 
+namespace {
+constexpr int kFirstMinor = 11, kLastMinor = 15;
+
+bool isComputed(int k, int last) {
+    if (k == 2 || (k > 15 && k < 33) || k > last)
+        return false;
+    return k == kSun || !kSettings.ignoreObject[k];
+}
+
+bool isMinor(int k) {
+    return k >= kFirstMinor && k <= kLastMinor;
+}
+} // namespace
+
+void ChartEngine::heliocentric(int k, double* vx, double* vy, double* vz) {
+    const double* aPower = semiAxisPowers();
+    const int rowIndex = elementRow(k);
+    const double* row = kElementTable[rowIndex];
+    double m = mod2pi(elementPolynomial(row[kColM], row[kColM + 1], row[kColM + 2]));
+    double e =
+        row[kColE] + row[kColE + 1] * state.centuries + row[kColE + 2] * state.centuries * state.centuries;
+    double a = row[kColA];
+    double ea = m;
+    for (int pass = 0; pass < kKeplerPasses; ++pass)
+        ea = m + e * std::sin(ea);
+    double n = kGaussian / ((1.0 - e * std::cos(ea)) * aPower[rowIndex]);
+    const double minorAxis = std::pow(1.0 - e * e, 0.5);
+    double w = elementPolynomial(row[kColW], row[kColW + 1], row[kColW + 2]);
+    double node = elementPolynomial(row[kColN], row[kColN + 1], row[kColN + 2]);
+    double incl = elementPolynomial(row[kColI], row[kColI + 1], row[kColI + 2]);
+
+    *vx = -a * n * std::sin(ea);
+    *vy = minorAxis * a * n * std::cos(ea);
+    *vz = 0.0;
+    orientOrbit(w, node, incl, vx, vy, vz);
+
+    double x = (std::cos(ea) - e) * a;
+    double y = a * std::sin(ea) * minorAxis;
+    double z = 0.0;
+    orientOrbit(w, node, incl, &x, &y, &z);
+    if (k >= 6 && k <= 10)
+        outerPlanetCorrection(static_cast<short>(k), &x, &y, &z);
+    state.objectSpeed[k] = (*vy * x - *vx * y) / (x * x + y * y);
+    state.rectX[k] = x;
+    state.rectY[k] = y;
+    state.rectZ[k] = z;
+}
+
 void ChartEngine::computePlanets() {
     double vx[kObjectCount] = {}, vy[kObjectCount] = {}, vz[kObjectCount] = {};
     const int last = kSettings.allObjects ? 40 : 15;
-    auto computed = [&](int k) {
-        if (k == 2 || (k > 15 && k < 33) || k > last)
-            return false;
-        return k == kSun || !kSettings.ignoreObject[k];
-    };
+    // With every object asked for, nothing is left for later.
+    const bool deferMinor = !kSettings.allObjects;
+    auto now = [&](int k) { return isComputed(k, last) && !(deferMinor && isMinor(k)); };
 
-    // Heliocentric positions and velocities.
-    const double* aPower = semiAxisPowers();
-    for (int k = 1; k <= last; ++k) {
-        if (!computed(k))
-            continue;
-        const int rowIndex = elementRow(k);
-        const double* row = kElementTable[rowIndex];
-        double m = mod2pi(elementPolynomial(row[kColM], row[kColM + 1], row[kColM + 2]));
-        double e = row[kColE] + row[kColE + 1] * state.centuries +
-                   row[kColE + 2] * state.centuries * state.centuries;
-        double a = row[kColA];
-        double ea = m;
-        for (int pass = 0; pass < kKeplerPasses; ++pass)
-            ea = m + e * std::sin(ea);
-        double n = kGaussian / ((1.0 - e * std::cos(ea)) * aPower[rowIndex]);
-        const double minorAxis = std::pow(1.0 - e * e, 0.5);
-        double w = elementPolynomial(row[kColW], row[kColW + 1], row[kColW + 2]);
-        double node = elementPolynomial(row[kColN], row[kColN + 1], row[kColN + 2]);
-        double incl = elementPolynomial(row[kColI], row[kColI + 1], row[kColI + 2]);
-
-        vx[k] = -a * n * std::sin(ea);
-        vy[k] = minorAxis * a * n * std::cos(ea);
-        orientOrbit(w, node, incl, &vx[k], &vy[k], &vz[k]);
-
-        double x = (std::cos(ea) - e) * a;
-        double y = a * std::sin(ea) * minorAxis;
-        double z = 0.0;
-        orientOrbit(w, node, incl, &x, &y, &z);
-        if (k >= 6 && k <= 10)
-            outerPlanetCorrection(static_cast<short>(k), &x, &y, &z);
-        state.objectSpeed[k] = (vy[k] * x - vx[k] * y) / (x * x + y * y);
-        state.rectX[k] = x;
-        state.rectY[k] = y;
-        state.rectZ[k] = z;
-    }
+    for (int k = 1; k <= last; ++k)
+        if (now(k))
+            heliocentric(k, &vx[k], &vy[k], &vz[k]);
 
     // Geocentric: slot 1 holds the Earth until the exchange leaves the Sun there.
+    earthX_ = state.rectX[1];
+    earthY_ = state.rectY[1];
+    earthZ_ = state.rectZ[1];
+    earthVx_ = vx[1];
+    earthVy_ = vy[1];
     state.rectX[0] = state.rectY[0] = state.rectZ[0] = 0.0;
     for (int s = 0; s < kObjectCount; ++s) {
         if (s == 1 || s == 2)
@@ -151,7 +170,7 @@ void ChartEngine::computePlanets() {
     std::swap(state.rectZ[0], state.rectZ[1]);
 
     for (int k = 1; k <= last; ++k) {
-        if (!computed(k))
+        if (!now(k))
             continue;
         double x = state.rectX[k], y = state.rectY[k], z = state.rectZ[k];
         // The Sun keeps the Earth's heliocentric rate.
@@ -160,6 +179,28 @@ void ChartEngine::computePlanets() {
         double lightTime =
             std::pow(x * x + y * y + z * z, 0.5) * kLightTimePerAU * state.objectSpeed[k] * kDegPerRad;
         eclipticPosition(static_cast<short>(k), lightTime);
+    }
+    minorPending_ = deferMinor;
+}
+
+void ChartEngine::completeMinorBodies() {
+    if (!minorPending_)
+        return;
+    minorPending_ = false;
+    for (int k = kFirstMinor; k <= kLastMinor; ++k) {
+        if (!isComputed(k, 15))
+            continue;
+        double vx, vy, vz;
+        heliocentric(k, &vx, &vy, &vz);
+        state.rectX[k] -= earthX_;
+        state.rectY[k] -= earthY_;
+        state.rectZ[k] -= earthZ_;
+        double x = state.rectX[k], y = state.rectY[k], z = state.rectZ[k];
+        state.objectSpeed[k] = ((vy - earthVy_) * x - (vx - earthVx_) * y) / (x * x + y * y);
+        double lightTime =
+            std::pow(x * x + y * y + z * z, 0.5) * kLightTimePerAU * state.objectSpeed[k] * kDegPerRad;
+        eclipticPosition(static_cast<short>(k), lightTime);
+        state.objectHouse[k] = static_cast<unsigned char>(houseOfLongitude(state.objectLon[k]));
     }
 }
 
