@@ -120,9 +120,28 @@ void takeMusicOff() {
     }
 }
 
+namespace {
+
+// Music that exists and is switched on but does not play: made again while
+// another short sound held the wave output (one device at a time), so its
+// play failed. It plays now; true when the music exists.
+bool replayExistingMusic() {
+    Sound& st = programState().sound;
+    TMyMCISound* music = st.mainFoneMusic.get();
+    if (!music)
+        return false;
+    if (st.flagSound && !music->flagPlay) {
+        music->lastPos = st.FMLastPos;
+        music->play();
+    }
+    return true;
+}
+
+} // namespace
+
 void restoreMusic(TWindow* fallback) {
     Sound& st = programState().sound;
-    if (!st.fPresentSound || st.mainFoneMusic)
+    if (!st.fPresentSound)
         return;
     TWindow* notice = fallback;
     if (IsWindow(st.musicNotice))
@@ -135,11 +154,13 @@ void restoreMusic(TWindow* fallback) {
 
 void restoreMusicTo(TWindow* notice) {
     Sound& st = programState().sound;
-    if (!st.fPresentSound || st.mainFoneMusic)
+    if (!st.fPresentSound)
         return;
     if (TApplication* app = GetApplicationObject())
         if (TWindow* main = app->GetMainWindow(); main && !main->HWindow)
             return;
+    if (replayExistingMusic())
+        return;
     const std::string path = programState().folders.cdDir + "data\\sound\\fone.wav";
     st.mainFoneMusic = std::make_unique<TMyMCISound>(notice, path.c_str());
     TMyMCISound* music = st.mainFoneMusic.get();

@@ -61,9 +61,9 @@ std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name);
 // its notices went to in musicNotice.
 void takeMusicOff();
 // Makes the background music again, continuing at FMLastPos, unless sound is
-// off or the music exists. Its notices go to the window the music notified
-// before, while that window lives; else to the main window, or to `fallback`
-// when there is none.
+// off; music that exists but does not play (its play failed while another
+// sound held a one-device output) is played again when switched on. Its notices go to the window the music
+// notified before, while that window lives; else to the main window, or to `fallback` when there is none.
 void restoreMusic(TWindow* fallback);
 // The same, with the music's notices to `notice` (null: to musicNotice).
 // Nothing once the main window's screen window is gone (the program ends).

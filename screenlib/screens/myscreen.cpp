@@ -91,6 +91,10 @@ void TMyScreen::clearScreen() {
 
 void TMyScreen::SetupWindow() {
     TMyWindow::SetupWindow();
+    // The help topic of a plain page is the topic of its own name (none
+    // when the base has no such topic); pages of the chart library name
+    // their own after this. No page keeps the topic of the one before it.
+    programState().names.NameHTopic = objectName;
     if (!menuName.empty() && programState().BASE) {
         if (auto m = programState().BASE->getObjectAs<TMyMenu>(menuName.c_str())) {
             menu = m.release();

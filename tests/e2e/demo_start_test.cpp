@@ -219,7 +219,8 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
                           "data\\video\\intro.avi", "data\\img\\palpers.bmp"})
         EXPECT_TRUE(platform::rtl::isFile(std::string("D:\\") + f)) << f;
 
-    // The help topics: contents and about, and every link leads to a topic.
+    // The help topics: contents and about, and every link leads to a topic;
+    // each page's topic is keyed by its name.
     std::set<std::string> seen, todo{"HCONT", "ABOUT"};
     while (!todo.empty()) {
         const std::string key = *todo.begin();
@@ -232,7 +233,7 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
                 if (!seen.count(refs->getRef(i)->name))
                     todo.insert(refs->getRef(i)->name);
     }
-    EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCAS", "HCONT", "HINI", "HPLA", "HSIG"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCONT", "PGCAS", "PGINI", "PGPLA", "PGSIG"}));
 }
 
 } // namespace

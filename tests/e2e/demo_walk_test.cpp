@@ -4,10 +4,10 @@
 // music; a walk through the pages by the menu's buttons, each page checked on
 // the screen against its background picture and the menu's faces; and the
 // exit question, first answered "Não", then "Sim", which ends the program.
-// Last, on the home page, the help panel is opened, shows its contents by
-// its pop-up button, follows a link and is closed again; the music is not
-// waited for there (after the pop-up's own sounds it does not come back
-// yet). Screenshots of every step go to the build folder (shots-headless/).
+// Last, on the home page, the help panel is opened on the page's own topic,
+// shows its contents by its pop-up button, follows a link and is closed
+// again, the music back after the pop-up's sounds each time. Screenshots of
+// every step go to the build folder (shots-headless/).
 
 #include <gtest/gtest.h>
 
@@ -290,7 +290,9 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
          [&] {
              TMyHelpWindow* h = help();
              TMyButton* contents = page()->menu->ButtonWithId(TMyScreen::CM_HELP_CONTENTS);
-             return h && h->textWindow && contents && contents->IsWindowVisible();
+             const TMyMCISound* music = programState().sound.mainFoneMusic.get();
+             return h && h->textWindow && contents && contents->IsWindowVisible() &&
+                    helpShows("Pare o rato sobre um bot") && music && music->flagPlay;
          },
          [&] {
              // The panel over the page, the page around it.
@@ -312,7 +314,7 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
              driver_->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
          }},
         {"help-link", [&] { return helpShows("O Sol percorre os doze signos"); }, [&] { click(kAju); }},
-        {"help-closed", [&] { return !help() && page()->objectName == "PGINI"; },
+        {"help-closed", [&] { return !help() && onPage("PGINI"); },
          [&] {
              expectPage("home after help", "pg_ini.bmp", kIni);
              click(kSai);

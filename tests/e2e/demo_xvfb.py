@@ -2,12 +2,12 @@
 # The program on the sample data set in a real window (SDL backend) on the X
 # display it is given (Xvfb), walked through as a user would: the start-up
 # clips and the intro page, the pages one after another by clicks on the
-# menu's buttons, and the exit question, answered first "Não", then "Sim".
+# menu's buttons, the exit question answered "Não", the help panel opened
+# on the home page's topic, its contents shown by the pop-up menu's button
+# and closed again, and the exit question answered "Sim".
 # Each step is a screenshot (PNG) in the given folder, checked by regions:
 # black or lit areas, and the page's background picture where the page shows
 # it. Clicks go through the XTest extension.
-# TODO: open help on a page, show the contents topic and close help again,
-# once the help pop-up menu opens with its buttons (see demo_walk_test.cpp).
 #   demo_xvfb.py <program folder> <data folder> <folder for the screenshots>
 import ctypes
 import os
@@ -82,6 +82,25 @@ def shows(raw, picture, x0, y0, w, h, tol=10):
     return same / len(points)
 
 
+def shows_at(raw, picture, ox, oy, x0, y0, w, h, tol=10):
+    """The same for a picture at ox, oy on the screen, over its area x0, y0, w, h."""
+    _, _, rows = picture
+    points = [(x, y) for y in range(y0, y0 + h, 3) for x in range(x0, x0 + w, 3)]
+    same = 0
+    for x, y in points:
+        b, g, r = rows[y][x * 3: x * 3 + 3]
+        s = pixel(raw, ox + x, oy + y)
+        same += abs(s[0] - r) <= tol and abs(s[1] - g) <= tol and abs(s[2] - b) <= tol
+    return same / len(points)
+
+
+def changed(raw, before, x0, y0, w, h, tol=10):
+    """Share of the area's sampled points that differ between two screens."""
+    points = [(x, y) for y in range(y0, y0 + h, 3) for x in range(x0, x0 + w, 3)]
+    return sum(1 for x, y in points
+               if any(abs(a - b) > tol for a, b in zip(pixel(raw, x, y), pixel(before, x, y)))) / len(points)
+
+
 def click(x, y):
     xtst.XTestFakeMotionEvent(dpy, -1, x, y, 0)
     x11.XFlush(dpy)
@@ -112,7 +131,7 @@ vexmoor = subprocess.Popen([os.path.join(program, "vexmoor")], env=env)
 
 # The menu bar's buttons, centred at y 565.
 MENU_Y = 565
-BUTTONS = {"PGINI": 64, "PGSIG": 176, "PGPLA": 288, "PGCAS": 400, "SAIR": 736}
+BUTTONS = {"PGINI": 64, "PGSIG": 176, "PGPLA": 288, "PGCAS": 400, "AJUDA": 512, "SAIR": 736}
 PAGES = {"PGINI": bmp("pg_ini.bmp"), "PGSIG": bmp("pg_sig.bmp"), "PGPLA": bmp("pg_pla.bmp"),
          "PGCAS": bmp("pg_cas.bmp")}
 # The exit question over the middle of the page, and its two buttons.
@@ -152,6 +171,27 @@ grab("9-exit-question")
 click(*NO)
 wait_for("home page after Não", lambda raw: not asking(raw) and on_page("PGINI")(raw), 10)
 grab("10-after-nao")
+
+# The help panel at 140, 70 over the page; its text pane's area in its
+# picture; the contents button of the help pop-up menu.
+HELP, AJUDA, PANE = (140, 70), bmp("ajuda.bmp"), (164, 132, 472, 318)
+CONTENTS = (512, 452)
+help_open = lambda raw: shows_at(raw, AJUDA, *HELP, 20, 12, 480, 36) > 0.9
+inked = lambda raw: shows_at(raw, AJUDA, *HELP, PANE[0] - HELP[0], PANE[1] - HELP[1], *PANE[2:]) < 0.97
+click(BUTTONS["AJUDA"], MENU_Y)
+wait_for("help panel with the page's topic", lambda raw: help_open(raw) and inked(raw), 10)
+time.sleep(1)  # the pop-up menu's frames
+topic = grab("11-help")
+if shows(topic, home, 0, 110, HELP[0], 360) < 0.95:
+    fail("the page does not show beside the help panel")
+click(*CONTENTS)
+wait_for("help contents", lambda raw: help_open(raw) and inked(raw) and changed(raw, topic, *PANE) > 0.02, 10)
+grab("12-help-contents")
+click(BUTTONS["AJUDA"], MENU_Y)
+wait_for("home page after help", on_page("PGINI"), 10)
+time.sleep(1)
+if not on_page("PGINI")(grab("13-help-closed")):
+    fail("the help panel did not go")
 click(BUTTONS["SAIR"], MENU_Y)
 wait_for("exit question again", asking, 10)
 click(*YES)

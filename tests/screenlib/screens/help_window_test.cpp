@@ -24,7 +24,8 @@ protected:
                "TMyPopupHelpWindow HPOPWH = 10, 10, 150, 80, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, \"HTXT\";\n"
                "HelpTopic PA = PAR { \"Topico A\" };\n"
                "HelpTopic PB = PAR { \"Topico B\" };\n"
-               "HelpTopic PC = PAR { \"Topico C\" };\n";
+               "HelpTopic PC = PAR { \"Topico C\" };\n"
+               "HelpTopic PG2 = PAR { \"Pagina verde\" };\n";
     }
     // The page under a window that records the commands passing up.
     CommandHost* recordAbovePage() {
@@ -92,8 +93,22 @@ TEST_F(HelpWindows, OpensOnThePagesTopicWithItsPopUpAndFollowsLinks) {
     toggleHelp();
 }
 
+TEST_F(HelpWindows, APlainPageNamesItsOwnTopic) {
+    EXPECT_EQ(programState().names.NameHTopic, "PG1");
+    programState().names.NameHTopic = "LEFT";
+    post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PG2");
+    driver_->pumpUntilIdle();
+    ASSERT_EQ(shownPage()->objectName, "PG2");
+    EXPECT_EQ(programState().names.NameHTopic, "PG2") << "no topic left over from before";
+    page_ = shownPage();
+    toggleHelp();
+    EXPECT_EQ(helpText(), "Pagina verde\r\n");
+    toggleHelp();
+}
+
 TEST_F(HelpWindows, WithoutAPageTopicThePageGetsTheHomeRequestAndAMissingPaneShowsNothing) {
     CommandHost* recorder = recordAbovePage();
+    programState().names.NameHTopic.clear();
     toggleHelp();
     ASSERT_TRUE(help() && help()->textWindow);
     EXPECT_TRUE(saw(*recorder, TMyHelpWindow::CM_INFO_HOME));

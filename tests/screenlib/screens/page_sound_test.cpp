@@ -124,4 +124,18 @@ TEST_F(PageMusic, TheMusicComesBackWhenThePageGoesDuringAClickSound) {
     EXPECT_TRUE(music()->noticeWindow() == stage_->HWindow);
 }
 
+// An output of one device at a time (as SDL's dummy driver): a second sound
+// over the music (a pop-up's opening sound after the click that opened it)
+// cannot open while the click plays, and neither can the music it gives
+// back. The music must play once the click has ended all the same.
+TEST_F(PageMusic, TheMusicComesBackAfterASoundThatCouldNotPlay) {
+    start("\"click.wav\"");
+    shownPage()->menu->ButtonWithName("MUS")->PlayMusic();
+    ASSERT_FALSE(music());
+    shownPage()->menu->PlayMusic("click.wav");
+    ASSERT_TRUE(waitFor([&] { return music() && music()->flagPlay; }));
+    EXPECT_NE(music()->deviceId, 0);
+    EXPECT_TRUE(music()->noticeWindow() == stage_->HWindow);
+}
+
 } // namespace
