@@ -6,7 +6,7 @@
 namespace platform::gdi {
 
 namespace {
-constexpr int kCells = 32 * 32 * 32;
+constexpr int kCells = 64 * 64 * 64;
 
 int distance(const Rgb& e, Rgb c) {
     int dr = int(e.r) - c.r, dg = int(e.g) - c.g, db = int(e.b) - c.b;
@@ -44,7 +44,7 @@ int NearestColors::searchAll(const Rgb* colors, int count, Rgb c) {
 }
 
 void NearestColors::fillCell(std::uint32_t& cell, Rgb c) {
-    const int lo[3] = {c.r & ~7, c.g & ~7, c.b & ~7};
+    const int lo[3] = {c.r & ~3, c.g & ~3, c.b & ~3};
     const int n = static_cast<int>(colors_.size());
     std::vector<int> nearDist(static_cast<size_t>(n));
     int bound = -1; // the least, over entries, of the distance to the cell's farthest colour
@@ -53,7 +53,7 @@ void NearestColors::fillCell(std::uint32_t& cell, Rgb c) {
         const int v[3] = {e.r, e.g, e.b};
         int near = 0, far = 0;
         for (int k = 0; k < 3; ++k) {
-            int below = v[k] - lo[k], above = lo[k] + 7 - v[k];
+            int below = v[k] - lo[k], above = lo[k] + 3 - v[k];
             int inside = below < 0 ? -below : above < 0 ? -above : 0;
             int outside = std::max(std::abs(below), std::abs(above));
             near += inside * inside;
@@ -88,16 +88,28 @@ void NearestColors::mapRow(const std::uint32_t* rgb, std::size_t n, const std::u
         return;
     }
     std::uint32_t* cells = cells_.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t v = rgb[i];
-        const Rgb c{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
-        std::uint32_t cell = cells[(v >> 9 & 0x7C00) | (v >> 6 & 0x3E0) | (v >> 3 & 0x1F)];
-        if (cell == 0) {
-            fillCell(cells[(v >> 9 & 0x7C00) | (v >> 6 & 0x3E0) | (v >> 3 & 0x1F)], c);
-            cell = cells[(v >> 9 & 0x7C00) | (v >> 6 & 0x3E0) | (v >> 3 & 0x1F)];
+    // In blocks: the cells of a block are loaded before any is looked at, so
+    // that their cache misses overlap.
+    constexpr std::size_t kBlock = 64;
+    std::uint32_t index[kBlock], cell[kBlock];
+    for (std::size_t from = 0; from < n; from += kBlock) {
+        const std::size_t count = std::min(kBlock, n - from);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t v = rgb[from + i];
+            index[i] = cellIndex(v);
+            cell[i] = cells[index[i]];
         }
-        const int k = (cell & kSingle) ? static_cast<int>(cell & 0xFF) : searchCandidates(cell - 1, c);
-        out[i] = value[k] & mask;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t v = rgb[from + i];
+            const Rgb c{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
+            std::uint32_t cl = cell[i];
+            if (cl == 0) {
+                fillCell(cells[index[i]], c);
+                cl = cells[index[i]];
+            }
+            const int k = (cl & kSingle) ? static_cast<int>(cl & 0xFF) : searchCandidates(cl - 1, c);
+            out[from + i] = value[k] & mask;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The nearest colour of a colour table, by squared RGB distance with ties to
-// the lower index, answered through an inverse table: the RGB cube in 32 x 32
-// x 32 cells of 8 x 8 x 8 colours, each filled on first use with the entries
+// the lower index, answered through an inverse table: the RGB cube in 64 x 64
+// x 64 cells of 4 x 4 x 4 colours (1 MB per table), each filled on first use with the entries
 // that can be nearest to some colour of the cell (those no farther from the
 // cell than the farthest corner of the cell is from the entry that is best at
 // its worst). A search among those gives exactly the answer of a search
@@ -26,8 +26,7 @@ public:
     int find(Rgb c) {
         if (colors_.empty())
             return -1;
-        std::uint32_t& cell =
-            cells_[(std::uint32_t(c.r >> 3) << 10) | (std::uint32_t(c.g >> 3) << 5) | (c.b >> 3)];
+        std::uint32_t& cell = cells_[cellIndex(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b)];
         if (cell & kSingle)
             return static_cast<int>(cell & 0xFF);
         if (cell == 0)
@@ -47,6 +46,10 @@ public:
 
 private:
     static constexpr std::uint32_t kSingle = 0x80000000u;
+    // The cell of 0x00RRGGBB: the top six bits of each channel.
+    static std::uint32_t cellIndex(std::uint32_t v) {
+        return (v >> 6 & 0x3F000) | (v >> 4 & 0xFC0) | (v >> 2 & 0x3F);
+    }
     void fillCell(std::uint32_t& cell, Rgb c);
     int searchCandidates(std::uint32_t start, Rgb c) const;
 
