@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "chartlib/screens/personpanel.h"
 #include "main/owlmain.h"
 #include "platform/backend/headless/driver.h"
 #include "platform/owl/framewindow.h"
@@ -126,6 +127,24 @@ TEST_F(Demo, StartupPassesEveryCheck) {
         ASSERT_EQ(r.messages.size(), 6 + lines.size() - 1);
         for (std::size_t i = 1; i < lines.size(); ++i)
             EXPECT_EQ(r.messages[5 + i], lines[i]);
+        // Every numbered message the panels show, at its number, says what
+        // it is shown for (the second person's 7 higher).
+        const std::pair<int, const char*> shown[] = {
+            {MSG_PANEL_TITLE, "Korvelanta"}, {MSG_DATE, "a data"},
+            {MSG_TIME, "horas de 0 a 23"},   {MSG_LATITUDE, "a latitude"},
+            {MSG_LONGITUDE, "a longitude"},  {MSG_ZONE, "o fuso"},
+            {MSG_EMPTY_NAME, "um nome"},     {MSG_SUMMER_TIME, "a hora de ver\xE3o"}};
+        for (auto [n, says] : shown) {
+            ASSERT_LT(n + MSG_SECOND_PERSON, static_cast<int>(r.messages.size()));
+            EXPECT_NE(r.messages[n].find(says), std::string::npos) << n << ": " << r.messages[n];
+            if (n != MSG_PANEL_TITLE) {
+                const std::string& second = r.messages[n + MSG_SECOND_PERSON];
+                EXPECT_NE(second.find(says), std::string::npos) << n + MSG_SECOND_PERSON << ": " << second;
+                EXPECT_NE(second.find("segunda pessoa"), std::string::npos) << n + MSG_SECOND_PERSON;
+            }
+        }
+        ASSERT_LT(static_cast<int>(MSG_PERSONS_NOT_SAVED), static_cast<int>(r.messages.size()));
+        EXPECT_NE(r.messages[MSG_PERSONS_NOT_SAVED].find("guardar a lista de pessoas"), std::string::npos);
         if (depth == 8) {
             // Each palette bitmap's colour table, not the black of a missing one.
             for (const PALETTEENTRY* p : {r.person, r.info, r.inter}) {
