@@ -76,29 +76,8 @@ int TMyDialogGetDate::getDate() {
 }
 
 void TMyDialogGetDate::Checkdate() {
-    int d = day < 1 ? 0 : day;
-    int m = month < 1 ? 0 : month;
-    int y = year;
-    if (m > 12) {
-        m = 1;
-        ++y;
-    } else if (m == 0) {
-        m = 12;
-        --y;
-    }
-    if (d == 0) {
-        if (--m == 0) {
-            m = 12;
-            --y;
-        }
-        d = daysInMonth(m, y);
-    } else if (d > daysInMonth(m, y)) {
-        d = 1;
-        if (++m > 12) {
-            m = 1;
-            ++y;
-        }
-    }
+    int d = day, m = month, y = year;
+    normalizeDate(d, m, y);
     day = static_cast<std::int16_t>(d);
     month = static_cast<std::int16_t>(m);
     year = static_cast<std::int16_t>(y);
