@@ -10,6 +10,8 @@
 #include "screenlib/screens/balloon.h"
 #include "screenlib/screens/dialoggetdate.h"
 #include "screenlib/screens/getbgwindow.h"
+#include "screenlib/screens/infoscreen.h"
+#include "screenlib/screens/interscreen.h"
 #include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/myhelpwindow.h"
@@ -43,6 +45,9 @@ constexpr char kIntro[] = "the window parameters, then the video object's name";
 constexpr char kScreen[] = "the window parameters, then the menu and the start pop-up menu";
 constexpr char kHelp[] = "the window parameters, then the pop-up menu and the text pane";
 constexpr char kPopupHelp[] = "the window parameters, then the text pane";
+constexpr char kInfoScreen[] = "the window parameters, the menu and the start pop-up, then the picture list, "
+                               "the text pane, the title and the video list";
+constexpr char kInfoText[] = "the window parameters, then the text window";
 constexpr char kStage[] = "the window parameters, then the first page";
 constexpr char kLabel[] =
     "the window parameters, then face, height, weight, red, green, blue, text number and "
@@ -112,6 +117,10 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyPopupHelpWindow>(&windowTextForm<TMyPopupHelpWindow, kPopupHelp>),
     stored<TMyStaticTextWindow>(&windowTextForm<TMyStaticTextWindow, kLabel>),
     stored<TMyStringWindow>(&windowTextForm<TMyStringWindow, kWindow>),
+    // the information and interpretation pages
+    stored<TMyInfoTxtWindow>(&windowTextForm<TMyInfoTxtWindow, kInfoText>),
+    stored<TMyInfoScreen>(&windowTextForm<TMyInfoScreen, kInfoScreen>),
+    stored<TMyInterScreen>(&windowTextForm<TMyInterScreen, kScreen>),
     // the date panel
     stored<TMyDialogGetDate>(&windowTextForm<TMyDialogGetDate, kWindow>),
     // the map

@@ -347,28 +347,38 @@ void TMyScreen::confirmQuit() {
 // --- clipboard
 
 void TMyScreen::copyScreen() {
-    const int w = Attr.W, h = Attr.H;
-    if (!HWindow || w <= 0 || h <= 0)
-        return;
-    TPalette* palette = programState().palettes.sysPalette;
-    TDib dib(w, h, 0); // 24 bits, no colour table
-    if (!dib.IsOK())
-        return;
-    {
-        TScreenDC screen;
-        TBitmap device(screen, dib);
-        TMemoryDC mem(screen);
-        if (palette) {
-            mem.SelectObject(*palette);
-            mem.RealizePalette();
-        }
-        mem.SelectObject(device);
-        TRect all(0, 0, w, h);
-        DrawToDC(mem, all);
-        mem.RestoreBitmap();
-        ::GetDIBits(mem, device, 0, static_cast<UINT>(h), dib.GetBits(), dib.GetInfo(), DIB_RGB_COLORS);
-    }
+    if (std::unique_ptr<TDib> dib = capture(TRect(0, 0, Attr.W, Attr.H)))
+        putOnClipboard(*dib);
+}
 
+std::unique_ptr<TDib> TMyScreen::capture(const TRect& area) const {
+    const int w = area.Width(), h = area.Height();
+    if (!HWindow || w <= 0 || h <= 0)
+        return nullptr;
+    TPalette* palette = programState().palettes.sysPalette;
+    auto dib = std::make_unique<TDib>(w, h, 0); // 24 bits, no colour table
+    if (!dib->IsOK())
+        return nullptr;
+    TScreenDC screen;
+    TBitmap device(screen, *dib);
+    TMemoryDC mem(screen);
+    if (palette) {
+        mem.SelectObject(*palette);
+        mem.RealizePalette();
+    }
+    mem.SelectObject(device);
+    {
+        TWindowDC own(HWindow);
+        mem.BitBlt(0, 0, w, h, own, area.left, area.top, SRCCOPY);
+    }
+    mem.RestoreBitmap();
+    ::GetDIBits(mem, device, 0, static_cast<UINT>(h), dib->GetBits(), dib->GetInfo(), DIB_RGB_COLORS);
+    return dib;
+}
+
+void TMyScreen::putOnClipboard(const TDib& dib) {
+    const int w = dib.Width(), h = dib.Height();
+    TPalette* palette = programState().palettes.sysPalette;
     // Closed again when it goes, whatever was put on it.
     TClipboard clip(HWindow);
     if (!clip || !clip.EmptyClipboard())

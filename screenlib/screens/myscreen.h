@@ -8,7 +8,10 @@
 
 #include "screenlib/screens/mywindow.h"
 
+#include <memory>
 #include <string>
+
+class TDib;
 
 class TMyMenu;
 class TMyHelpWindow;
@@ -96,6 +99,12 @@ public:
 
 protected:
     explicit TMyScreen(StreamingCtor s) : TMyWindow(s) {}
+    // The page's pixels on the screen in `area` (page coordinates), as a
+    // 24-bit picture read through the screen palette; null for an empty
+    // area or a page without a window.
+    std::unique_ptr<TDib> capture(const TRect& area) const;
+    // The picture on the clipboard as copyScreen puts the page there.
+    void putOnClipboard(const TDib& dib);
     // Presses and releases the menu button with that command by program.
     void pressMenuButton(int command);
     // The menu's pop-up again: the help window's while one is open, else
