@@ -9,6 +9,9 @@
 namespace demo {
 
 void writePictures();
+// The chart glyphs and the pictures of the wheel and the personal table
+// (drawn from the DejaVu Sans fonts of the system).
+void writeGlyphs();
 // Background music into `discFolder`/data/sound, button and menu sounds into
 // `programFolder`/data/sound (Linux folders that exist).
 void writeSounds(const std::string& discFolder, const std::string& programFolder);

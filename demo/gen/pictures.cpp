@@ -377,6 +377,7 @@ void writePictures() {
         buttonFaces(b.stem, b.label, 104, 36);
     helpPanel();
     mapPanels();
+    writeGlyphs();
     helpPopupFrames();
     twinklingStar();
     palette("palpers.bmp", 1.0);

@@ -2,18 +2,21 @@
 // program folder is the programs' folder, drive C; the data folder is drive
 // D): no error box, the data folder from its settings file, the messages and
 // palettes read; then the object base and alphabet that the later loading
-// steps read, and the files that its stored objects name.
+// steps read, the files that its stored objects name, and the chart glyphs.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
+#include "chartlib/screens/charttables.h"
 #include "chartlib/screens/personpanel.h"
 #include "main/owlmain.h"
 #include "platform/backend/headless/driver.h"
+#include "platform/gdi/dib.h"
 #include "platform/owl/framewindow.h"
 #include "platform/owl/gdiobject.h"
 #include "platform/rtl/drive.h"
@@ -253,6 +256,60 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
                     todo.insert(refs->getRef(i)->name);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCONT", "PGCAS", "PGINI", "PGPLA", "PGSIG"}));
+}
+
+// Every glyph the chart windows fetch by name is a masked button whose
+// picture has the button's size: black (transparent) at its corners, a
+// symbol in the middle. The natal, transit and partner planets differ.
+TEST_F(Demo, ChartGlyphsAreMaskedPicturesOfTheirButtonsSize) {
+    auto base = TBase::readBase("C:\\data\\base\\korvelan.db", "C:\\");
+    ASSERT_TRUE(base);
+    std::vector<const char*> names;
+    for (const auto* table : {&PlanetGlyphNames, &PartnerGlyphNames, &TransitGlyphNames})
+        names.insert(names.end(), table->begin(), table->end());
+    for (const auto* table : {&SignGlyphNames, &HouseGlyphNames, &TableSignGlyphNames})
+        names.insert(names.end(), table->begin() + 1, table->end());
+    names.insert(names.end(), AngleGlyphNames.begin(), AngleGlyphNames.end());
+    names.insert(names.end(), AspectGlyphNames.begin(), AspectGlyphNames.end());
+    std::map<std::string, platform::gdi::DibPixels> pictures;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto b = base->getObjectAs<TMyButton>(name);
+        ASSERT_TRUE(b);
+        EXPECT_TRUE(b->flags & MW_MASKS);
+        auto file = platform::rtl::readWholeFile("D:\\" + b->bitmapFile, platform::gdi::kMaxBmpFileSize);
+        ASSERT_TRUE(file) << b->bitmapFile;
+        auto packed = platform::gdi::packedFromBmpFile(*file);
+        ASSERT_TRUE(packed);
+        auto layout = platform::gdi::parsePackedDib(packed->data(), packed->size());
+        ASSERT_TRUE(layout);
+        auto px = platform::gdi::decodeDib(*layout);
+        ASSERT_TRUE(px);
+        ASSERT_EQ(px->width, b->Attr.W);
+        ASSERT_EQ(px->height, b->Attr.H);
+        for (auto [x, y] :
+             {std::pair{0, 0}, {px->width - 1, 0}, {0, px->height - 1}, {px->width - 1, px->height - 1}})
+            EXPECT_EQ(px->rgb[static_cast<std::size_t>(y) * px->width + x], 0u) << x << ", " << y;
+        int ink = 0;
+        for (std::uint32_t c : px->rgb)
+            ink += c != 0;
+        EXPECT_GT(ink, px->width * px->height / 8);
+        pictures[name] = std::move(*px);
+    }
+    // The same planet in the three sets: the same shape, another colour.
+    for (int p = 0; p < PlanetCount; ++p) {
+        const auto& natal = pictures[PlanetGlyphNames[p]];
+        for (const auto* other : {&PartnerGlyphNames, &TransitGlyphNames}) {
+            const auto& o = pictures[(*other)[p]];
+            ASSERT_EQ(o.rgb.size(), natal.rgb.size());
+            int differ = 0;
+            for (std::size_t i = 0; i < o.rgb.size(); ++i) {
+                EXPECT_EQ(o.rgb[i] == 0, natal.rgb[i] == 0) << (*other)[p];
+                differ += o.rgb[i] != natal.rgb[i];
+            }
+            EXPECT_GT(differ, 10) << (*other)[p];
+        }
+    }
 }
 
 } // namespace
