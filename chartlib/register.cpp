@@ -3,6 +3,7 @@
 #include "chartlib/screens/charttable.h"
 #include "chartlib/screens/chartwheel.h"
 #include "chartlib/screens/personpanel.h"
+#include "chartlib/screens/persscreen.h"
 #include "chartlib/screens/perstxtwindow.h"
 #include "screenlib/screens/window_textform.h"
 
@@ -14,6 +15,9 @@ constexpr char kPersTable[] = "the window parameters, then the names of the plan
                               "cusp (7 to 12) and angle-aspect menus";
 constexpr char kWindow[] = "the window parameters";
 constexpr char kTextPane[] = "the window parameters, then the name of the text window";
+constexpr char kPersonScreen[] =
+    "the screen parameters, then the names of the name label, table, wheel, text "
+    "pane, person panel and text menu";
 constexpr char kCompatTable[] = "the window parameters, then the names of the planet and aspect menus";
 
 template <class T> constexpr TStoredClass stored(TTextFormFn textForm = nullptr) {
@@ -36,6 +40,8 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyCompatDialog>(&windowTextForm<TMyCompatDialog, kWindow>),
     // the text pane of the chart pages
     stored<TMyPersTxtWindow>(&windowTextForm<TMyPersTxtWindow, kTextPane>),
+    // the chart pages
+    stored<TMyPersonScreen>(&windowTextForm<TMyPersonScreen, kPersonScreen>),
 };
 
 } // namespace

@@ -449,6 +449,17 @@ void TMyScreen::Read(ipstream& is, std::uint32_t) {
     startPopup = readNameText(is);
 }
 
+void TMyScreen::readScreenBase(ipstream& is) {
+    if (is.getVersion() != 0)
+        is.readWord32();
+    TMyScreen::Read(is, 1);
+}
+
+void TMyScreen::writeScreenBase(opstream& os) const {
+    os.writeWord32(1);
+    TMyScreen::Write(os);
+}
+
 void TMyScreen::Write(opstream& os) const {
     writeMyWindowBase(os);
     writeNameText(os, menuName);
