@@ -2,6 +2,7 @@
 
 #include "chartlib/screens/charttable.h"
 #include "chartlib/screens/chartwheel.h"
+#include "chartlib/screens/compatscreen.h"
 #include "chartlib/screens/personpanel.h"
 #include "chartlib/screens/persscreen.h"
 #include "chartlib/screens/perstxtwindow.h"
@@ -14,6 +15,9 @@ constexpr char kGlyphMenu[] = "the window parameters, then the name of the glyph
 constexpr char kPersTable[] = "the window parameters, then the names of the planet, aspect, cusp (1 to 6), "
                               "cusp (7 to 12) and angle-aspect menus";
 constexpr char kWindow[] = "the window parameters";
+constexpr char kCompatPage[] = "the screen parameters, then the names of the first person's label, the "
+                               "partner's label, the table, the wheel, the text pane, the person panel and "
+                               "the text menu";
 constexpr char kTextPane[] = "the window parameters, then the name of the text window";
 constexpr char kPersonScreen[] =
     "the screen parameters, then the names of the name label, table, wheel, text "
@@ -42,6 +46,7 @@ constexpr TStoredClass kClasses[] = {
     stored<TMyPersTxtWindow>(&windowTextForm<TMyPersTxtWindow, kTextPane>),
     // the chart pages
     stored<TMyPersonScreen>(&windowTextForm<TMyPersonScreen, kPersonScreen>),
+    stored<TMyCompatScreen>(&windowTextForm<TMyCompatScreen, kCompatPage>),
 };
 
 } // namespace

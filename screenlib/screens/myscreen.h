@@ -99,6 +99,10 @@ public:
 
 protected:
     explicit TMyScreen(StreamingCtor s) : TMyWindow(s) {}
+    // The TMyScreen data as a base part of a derived page: u32 version 1
+    // (read only when the stream has a marker), then the record.
+    void readScreenBase(ipstream& is);
+    void writeScreenBase(opstream& os) const;
     // The page's pixels on the screen in `area` (page coordinates), as a
     // 24-bit picture read through the screen palette; null for an empty
     // area or a page without a window.

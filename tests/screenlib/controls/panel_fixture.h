@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         StoredWindows::SetUp();
         platform::rtl::useTestClock({2001, 1, 31, 12, 0, 0, 3});
-        app_ = std::make_unique<TApplication>("test", &resources_);
+        app_ = makeApplication(&resources_);
         Messages& m = programState().messages;
         ASSERT_TRUE(m.GrowMessages(kMessages));
         m.SetMessage(1, "O.K.");
@@ -42,6 +42,12 @@ protected:
         app_.reset();
         platform::rtl::useRealClock();
         StoredWindows::TearDown();
+    }
+
+    // The application, made before the messages are set; pages that print
+    // need the program's own (TMainApplication).
+    virtual std::unique_ptr<TApplication> makeApplication(const platform::win::ResourceSet* resources) {
+        return std::make_unique<TApplication>("test", resources);
     }
 
     // The numbers of the message boxes shown since the last call.

@@ -12,6 +12,7 @@
 #include "platform/rtl/drive.h"
 #include "platform/settings.h"
 #include "platform/win/styles.h"
+#include "platform/win/window.h"
 #include "screenlib/base/base.h"
 #include "screenlib/register.h"
 #include "screenlib/screens/mainapp.h"
@@ -116,6 +117,20 @@ protected:
     void show(TWindow& w) {
         w.SetParent(host_.get());
         ASSERT_TRUE(w.Create());
+    }
+    // Runs `answer` on the first visible window with that control, once.
+    void whenShown(int controlId, std::function<void(HWND)> answer) {
+        driver_->backend().setIdleHandler([this, controlId, answer, done = false]() mutable {
+            if (done)
+                return false;
+            for (HWND h : platform::win::allWindows())
+                if (IsWindowVisible(h) && GetDlgItem(h, controlId)) {
+                    done = true;
+                    answer(h);
+                    return true;
+                }
+            return false;
+        });
     }
     std::uint32_t screenAt(int x, int y) { return driver_->screen().pixel(x, y) & 0xFFFFFF; }
     // The pixel of a device bitmap.

@@ -146,21 +146,6 @@ protected:
     void post(TWindow& to, unsigned command, const char* name = nullptr) {
         to.PostTextMessage(WM_COMMAND, command, name);
     }
-    // Runs `answer` on the first visible window with that control, once.
-    void whenShown(int controlId, std::function<void(HWND)> answer) {
-        driver_->backend().setIdleHandler([this, controlId, answer, done = false]() mutable {
-            if (done)
-                return false;
-            for (HWND h : platform::win::allWindows())
-                if (IsWindowVisible(h) && GetDlgItem(h, controlId)) {
-                    done = true;
-                    answer(h);
-                    return true;
-                }
-            return false;
-        });
-    }
-
     static platform::win::ResourceSet programResources() {
         platform::win::ResourceSet r;
         r.dialogs[3] = platform::win::DialogTemplate{

@@ -1,0 +1,152 @@
+#pragma once
+// TMyChartScreen: what the chart pages share on top of TMyScreen. The
+// children they build themselves from the object base by name (with a class
+// check; a missing or mistyped one stays null and everything that would use
+// it is skipped), the text pane and its two buttons (24107 open, 24108
+// close) in the text menu, the person panel, the pop-up help of the chart
+// pages (24171, 24172, 24187), the copies of the pane's text and of the
+// wheel's picture, and printing: the page's header on the first page
+// (Height1Page and Print1Page of each page), then the pane's text.
+//
+// Not a stored class: each page reads and writes its own record. Program
+// thread only.
+
+#include "screenlib/base/base.h"
+#include "screenlib/base/programstate.h"
+#include "screenlib/screens/myscreen.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+class TMyPersTxtWindow;
+class TMyPersonDialog;
+class TMyUserInfo;
+
+// Casts a person's birth chart: the birth date, hour and minute (no
+// seconds), zone, summer time, longitude and latitude of the record, the
+// values in minutes passed as h.mm and deg.mm with the sign on both parts.
+// The engine holds it afterwards.
+void castBirthChart(const TMyUserInfo& p);
+
+class TMyChartScreen : public TMyScreen {
+public:
+    static constexpr unsigned CM_OPEN_PERSON_DIALOG = 24030;
+    static constexpr unsigned CM_MAP_DONE = 24033;
+    static constexpr unsigned CM_CALCULATE = 24036;
+    static constexpr unsigned CM_OPEN_TEXT = 24107;
+    static constexpr unsigned CM_CLOSE_TEXT = 24108;
+    static constexpr unsigned CM_DETAIL_MAP = 24111;
+    static constexpr unsigned CM_CLOSE_POPUP_HELP = 24171;
+    static constexpr unsigned CM_POPUP_HELP = 24172;
+    // The pop-up help window of the chart pages.
+    static constexpr const char* PopupHelpName = "HPOPWH";
+
+    ~TMyChartScreen() override;
+
+    // The text from the open help window's text pane, else from the page's
+    // text pane; nothing when neither has a text.
+    void copyText() override;
+    // The wheel's pixels on the screen, in the forms of copyScreen.
+    void copyImage() override;
+    // 24065 (picture) only while no panel, no help and no text pane is
+    // shown; 24066 (text) while the help or the pane has a text.
+    void setPopupButton() override;
+    void InvalidateText() override;
+    // The pane's printed height and the header's; the page count for the
+    // usable height of the device's pages (at least 1 unit).
+    int getMaxPage(TDC& dc, std::uint32_t& height) override;
+    void reFormat(TDC& dc, int printing) override;
+    // Page 1: the header (when the page has its persons), then the pane's
+    // text below it; the other pages: the pane's text from the top.
+    void Print(TDC& dc, int page, int y, TRect& rect) override;
+
+    // Shows the pane and swaps the text buttons; CloseTxtWindow the mirror.
+    void OpenTxtWindow();
+    void CloseTxtWindow();
+
+    // The first-page header: its height, and drawing it from y (the y below
+    // it returned). 0 and y unchanged while the page lacks its persons.
+    virtual int Height1Page(TDC& dc) = 0;
+    virtual int Print1Page(TDC& dc, int y, TRect& rect) = 0;
+
+    // Whether the header is printed (the page has its persons).
+    virtual bool hasHeader() const = 0;
+    // Casts the chart(s) and fills the children; nothing without the persons.
+    virtual void Calculate() = 0;
+
+    TMyPersTxtWindow* textPane = nullptr; // a child, or null
+    TMyMenu* textMenu = nullptr;          // a child, or null
+    TMyPersonDialog* panel = nullptr;     // the open panel, a child, or null
+    TWindow* wheelWindow = nullptr;       // the wheel, a child, or null
+
+protected:
+    using TMyScreen::TMyScreen;
+
+    // Usable page height of the printed text below the top margin.
+    static constexpr int kPageMargin = 150;
+    static constexpr int kPrintTop = 100;
+
+    // Built from the object base as a child and created; null when the
+    // name is empty or the object is missing or of another class.
+    template <class T> T* loadChild(const std::string& name);
+    // The text menu with 24108 hidden and 24107 shown but disabled.
+    void loadTextMenu(const std::string& name);
+    // The text pane, its text window emptied, hidden.
+    void loadTextPane(const std::string& name);
+
+    // The commands every chart page handles alike (24036 excepted, which
+    // calls Calculate); true when `msg` was one.
+    bool chartCommand(MSG& msg);
+
+    // Print button 24068 of the page menu enabled or not, redrawn.
+    void enablePrint(bool enable);
+    // Button `id` of the text menu enabled or not, redrawn.
+    void enableTextButton(int id, bool enable);
+    void deletePopupHelp();
+    void removeBalloon();
+    // Hides (or shows) the button 24030 of every menu of the page but the
+    // text menu, or, without one, the menu named `menuName`.
+    void showPanelButtons(bool show, const char* menuName);
+    // Deletes the open panel, if any.
+    void deletePanel();
+
+    // The persons' header lines: numbered text `label` in bold at x 100, a
+    // bold ":", then the values in regular type from 40 past the colon,
+    // each `gap` after the one before; y does not move.
+    struct HeaderFonts;
+    static void printField(TDC& dc, const HeaderFonts& f, int y, int label,
+                           std::initializer_list<std::string> values, int gap);
+    // Date "d-m-y" (gap 4) and time "h <57> m <58>" (gap 10) lines.
+    static void printBirthDate(TDC& dc, const HeaderFonts& f, int y, const TMyUserInfo& p);
+    static void printBirthTime(TDC& dc, const HeaderFonts& f, int y, const TMyUserInfo& p);
+    // The title (numbered text), centred in rect; false when there is none.
+    static bool printTitle(TDC& dc, const HeaderFonts& f, int y, int text, const TRect& rect);
+
+private:
+    void popupHelpTopic(const char* name);
+    void dismissPopupHelp();
+};
+
+// The three header fonts of a printed first page ("Times New Roman", 14
+// point bold, 12 point bold and 12 point regular, for the device) and the
+// line heights of the two bold ones.
+struct TMyChartScreen::HeaderFonts {
+    explicit HeaderFonts(TDC& dc);
+    ~HeaderFonts();
+    std::unique_ptr<TFont> title, label, value;
+    int h14 = 0, h12 = 0;
+};
+
+template <class T> T* TMyChartScreen::loadChild(const std::string& name) {
+    if (name.empty() || !programState().BASE)
+        return nullptr;
+    auto w = programState().BASE->getObjectAs<T>(name.c_str());
+    if (!w)
+        return nullptr;
+    T* child = w.release();
+    child->SetParent(this);
+    child->Create();
+    return child;
+}
