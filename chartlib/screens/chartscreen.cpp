@@ -1,6 +1,5 @@
 #include "chartlib/screens/chartscreen.h"
 
-#include "chartlib/engine/chart.h"
 #include "chartlib/screens/personpanel.h"
 #include "chartlib/screens/perstxtwindow.h"
 #include "platform/owl/dc.h"
@@ -21,19 +20,6 @@
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-// Minutes as h.mm (or arc-minutes as deg.mm), truncating toward zero.
-double hoursMinutes(int minutes) {
-    return minutes / 60 + (minutes % 60) / 100.0;
-}
-} // namespace
-
-void castBirthChart(const TMyUserInfo& p) {
-    setChartInput(p.year, p.month, p.day, p.hour + p.minute / 100.0, hoursMinutes(p.timZon),
-                  static_cast<double>(p.summTime), hoursMinutes(p.longit), hoursMinutes(p.latit));
-    calcChart();
-}
 
 TMyChartScreen::~TMyChartScreen() {
     // The children go with the window in the base's destructor.

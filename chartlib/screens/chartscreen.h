@@ -24,12 +24,6 @@ class TMyPersTxtWindow;
 class TMyPersonDialog;
 class TMyUserInfo;
 
-// Casts a person's birth chart: the birth date, hour and minute (no
-// seconds), zone, summer time, longitude and latitude of the record, the
-// values in minutes passed as h.mm and deg.mm with the sign on both parts.
-// The engine holds it afterwards.
-void castBirthChart(const TMyUserInfo& p);
-
 class TMyChartScreen : public TMyScreen {
 public:
     static constexpr unsigned CM_OPEN_PERSON_DIALOG = 24030;

@@ -5,6 +5,7 @@
 #include "chartlib/screens/chartwheel.h"
 #include "chartlib/screens/personpanel.h"
 #include "chartlib/screens/perstxtwindow.h"
+#include "chartlib/screens/prediction.h"
 #include "platform/owl/dc.h"
 #include "platform/win/msg.h"
 #include "screenlib/base/owned_read.h"
@@ -15,6 +16,8 @@
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/textlabel.h"
 #include "screenlib/screens/textwindow.h"
+
+#include <algorithm>
 
 // --- the calculation
 
@@ -29,25 +32,21 @@ std::vector<std::string> compatTopicKeys(const CompatResult& r) {
 
 namespace {
 
-std::array<SignPosition, PlanetCount> readPlanets() {
-    std::array<SignPosition, PlanetCount> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        short s = 0, d = 0, m = 0;
-        getObjectSignPos(static_cast<short>(i + 1), &s, &d, &m);
-        out[i] = {s, d, m};
-    }
-    return out;
+// The planets Sun..Pluto of the person's birth chart, now the engine's.
+std::array<SignPosition, PlanetCount> castPlanets(const TMyUserInfo& p) {
+    const std::array<SignPosition, NatalPointCount> natal = castNatal(p);
+    std::array<SignPosition, PlanetCount> planets{};
+    std::copy_n(natal.begin(), PlanetCount, planets.begin());
+    return planets;
 }
 
 } // namespace
 
 CompatResult compareCharts(const TMyUserInfo& first, const TMyUserInfo& partner) {
     CompatResult r;
-    castBirthChart(partner);
-    r.second = readPlanets();
+    r.second = castPlanets(partner);
     r.sunSign2 = r.second[0].sign;
-    castBirthChart(first);
-    r.first = readPlanets();
+    r.first = castPlanets(first);
     r.sunSign1 = r.first[0].sign;
     r.aspects = findChartAspects(r.first, r.second);
     return r;
