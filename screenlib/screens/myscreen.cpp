@@ -466,17 +466,6 @@ void TMyScreen::Write(opstream& os) const {
     writeNameText(os, startPopup);
 }
 
-void TMyScreen::readScreenBase(ipstream& is) {
-    if (is.getVersion() != 0)
-        is.readWord32();
-    TMyScreen::Read(is, 1);
-}
-
-void TMyScreen::writeScreenBase(opstream& os) const {
-    os.writeWord32(1);
-    TMyScreen::Write(os);
-}
-
 int TMyScreen::getParam(TMyScreen* s, const char* name, const char* text, int& pos, TWindow* parent) {
     if (int bad = TMyWindow::getParam(s, name, text, pos, parent))
         return bad;

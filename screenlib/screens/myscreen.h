@@ -109,10 +109,6 @@ protected:
     std::unique_ptr<TDib> capture(const TRect& area) const;
     // The picture on the clipboard as copyScreen puts the page there.
     void putOnClipboard(const TDib& dib);
-    // The TMyScreen record as a base part of a derived page: u32 version 1
-    // (read only when the stream has a marker), then the record.
-    void readScreenBase(ipstream& is);
-    void writeScreenBase(opstream& os) const;
     // Presses and releases the menu button with that command by program.
     void pressMenuButton(int command);
     // The menu's pop-up again: the help window's while one is open, else
