@@ -284,6 +284,38 @@ void mapPanels() {
         buttonFaces(b.stem, b.label, 40, 18);
 }
 
+// The personal page's person panel: parchment with the fields' captions
+// and marks where the program places the fields (the combo box of names
+// from x 92 at y 4, the fields from x 118 to 302 in rows 26 pixels apart
+// from y 32), the place's name at y 188 and the row of buttons from y 210.
+void personPanel() {
+    Canvas c(340, 248);
+    parchment(c, 8);
+    const Rgb ink{54, 47, 47}, hint{120, 96, 70};
+    const struct {
+        const char* caption;
+        int y;
+    } rows[] = {{"Nome", 8},   {"Data", 36},      {"Hora", 62},      {"Horário de verão", 88},
+                {"Fuso", 114}, {"Latitude", 140}, {"Longitude", 166}};
+    for (const auto& r : rows)
+        c.text({r.caption, 8, r.y, "Arial", 13, 700, ink});
+    auto mark = [&](const char* t, int x, int y) { c.text({t, x, y, "Arial", 13, 400, hint}); };
+    for (int x : {197, 242})
+        mark("/", x, 36);
+    for (int x : {202, 247})
+        mark(":", x, 62);
+    mark("h", 158, 88);
+    mark("h", 242, 114);
+    mark("(+ a leste)", 256, 114);
+    for (int y : {140, 166}) {
+        mark("°", 223, y);
+        mark("'", 258, y);
+    }
+    mark("(+ norte)", 266, 140);
+    mark("(+ oeste)", 266, 166);
+    c.save(img("ppers.bmp"));
+}
+
 void helpPanel() {
     Canvas c(520, 400);
     c.roundRect(
@@ -377,6 +409,13 @@ void writePictures() {
         buttonFaces(b.stem, b.label, 104, 36);
     helpPanel();
     mapPanels();
+    personPanel();
+    const struct {
+        const char* stem;
+        const char* label;
+    } panel[] = {{"b_pat", "Atlas"}, {"b_pma", "Mapa"}, {"b_pok", "Calcular"}};
+    for (const auto& b : panel)
+        buttonFaces(b.stem, b.label, 100, 28);
     writeGlyphs();
     helpPopupFrames();
     twinklingStar();
