@@ -223,6 +223,12 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
     std::unique_ptr<TWindow> pane(base->getObject(helpWindow->textWindowName.c_str()));
     EXPECT_TRUE(dynamic_cast<TMyTextWindow*>(pane.get())) << helpWindow->textWindowName;
     collect(helpWindow, named);
+    // The personal page's wheel, table and person panel with the panel's buttons.
+    for (const char* chart : {"WPERS", "TPERS", "PPERS", "MPERS"}) {
+        std::unique_ptr<TWindow> w(base->getObject(chart));
+        ASSERT_TRUE(dynamic_cast<TMyWindow*>(w.get())) << chart;
+        collect(w.get(), named);
+    }
     for (const char* star : {"ESTR1", "ESTR2"}) {
         std::unique_ptr<TWindow> w(base->getObject(star));
         ASSERT_TRUE(dynamic_cast<TMyWindow*>(w.get())) << star;
