@@ -114,14 +114,18 @@ inline Windows open(TWindow* page, const std::function<void()>& pump) {
     return w;
 }
 
-// Casts the birth, shows it on the panel, and gives the wheel and the table
-// the chart with its aspects, as the personal page does.
-inline void calculate(Windows& w) {
+// Casts the birth (by default the one in Lisbon, shown on the panel), and
+// gives the wheel and the table the chart with its aspects, as the personal
+// page does.
+inline void calculate(Windows& w, int year = 1970, int month = 1, int day = 1) {
     TMyUserInfo p = lisbon();
-    if (w.panel)
+    if (w.panel && year == 1970)
         w.panel->setData(&p);
-    setChartInput(1970, 1, 1, 12.0, 1, 0, 9.08, 38.43);
+    setChartInput(static_cast<short>(year), static_cast<short>(month), static_cast<short>(day), 12.0, 1, 0,
+                  9.08, 38.43);
     calcChart();
+    w.kind.clear(), w.first.clear(), w.second.clear();
+    w.angleKind.clear(), w.angle.clear(), w.anglePlanet.clear();
     std::array<SignPosition, PlanetCount> planets;
     for (int i = 0; i < PlanetCount; ++i)
         planets[static_cast<std::size_t>(i)] = objectAt(i + 1);

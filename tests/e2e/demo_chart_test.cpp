@@ -164,4 +164,44 @@ TEST_F(DemoChart, WheelTableAndPanelShowTheEnginesChartOfABirthInLisbon) {
     }
 }
 
+// A second chart on the same windows: where a glyph of the first stood and
+// none of the second stands, the wheel's picture shows again.
+TEST_F(DemoChart, ASecondChartLeavesNoGlyphOfTheFirst) {
+    page_ = std::make_unique<Page>();
+    page_->Attr.Style = WS_POPUP | WS_VISIBLE;
+    ASSERT_TRUE(page_->Create());
+    Windows w = open(page_.get(), [this] { pump(); });
+    ASSERT_TRUE(w.wheel && w.wheel->menu);
+    calculate(w);
+    pump();
+    std::vector<TWindowAttr> before;
+    for (TMyButton* b = w.wheel->menu->firstButton; b; b = w.wheel->menu->NextButton(b))
+        before.push_back(b->Attr);
+    calculate(w, 1985, 7, 1);
+    grab("chart_second.png");
+    checkWheel(screen(), w);
+    const platform::gdi::DibPixels wheel = picture("data\\img\\roda.bmp");
+    ASSERT_EQ(wheel.width, w.wheel->Attr.W);
+    auto overlaps = [](const TWindowAttr& a, const TWindowAttr& b) {
+        return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
+    };
+    int checked = 0;
+    for (const TWindowAttr& old : before) {
+        bool covered = false;
+        for (TMyButton* b = w.wheel->menu->firstButton; b; b = w.wheel->menu->NextButton(b))
+            covered |= overlaps(old, b->Attr);
+        if (covered)
+            continue;
+        ++checked;
+        int same = 0;
+        for (int y = old.Y; y < old.Y + old.H; ++y)
+            for (int x = old.X; x < old.X + old.W; ++x)
+                same += near(screen()(kWheelX + x, kWheelY + y),
+                             wheel.rgb[static_cast<std::size_t>(y) * wheel.width + x], 12);
+        // Cusp and aspect lines may cross the place.
+        EXPECT_GT(same, old.W * old.H * 7 / 10) << "at " << old.X << ", " << old.Y;
+    }
+    EXPECT_GT(checked, 3);
+}
+
 } // namespace
