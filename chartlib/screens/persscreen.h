@@ -11,50 +11,36 @@
 // The record names the children the page builds itself in SetChildData,
 // each checked for its class; a missing one is left out and every step on
 // it skipped. The page owns the aspect arrays; the table and the wheel keep
-// pointers into them until the next calculation.
+// pointers into them until the next calculation. The text pane, the text
+// menu, the panel, the pop-up help, the copies and printing are those of
+// every chart page (TMyChartScreen).
 //
 // Program thread only; Calculate runs to its end inside the command (one
 // chart cast) under the wait cursor.
 
-#include "chartlib/screens/aspectsearch.h"
-#include "screenlib/screens/myscreen.h"
+#include "chartlib/screens/chartscreen.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TMyMenu;
 class TMyPersGorWindow;
 class TMyPersTableWindow;
-class TMyPersTxtWindow;
-class TMyPersonDialog;
 class TMyStaticTextWindow;
 class TMyUserInfo;
 
-class TMyPersonScreen : public TMyScreen {
+class TMyPersonScreen : public TMyChartScreen {
 public:
     static constexpr const char* kClassName = "TMyPersonScreen";
     static TStreamableBase* build() { return new TMyPersonScreen(StreamingCtor{}); }
 
-    static constexpr unsigned CM_OPEN_PERSON_DIALOG = 24030;
     static constexpr unsigned CM_PERSON_OK = 24031;
     static constexpr unsigned CM_OPEN_MAP = 24032;
-    static constexpr unsigned CM_MAP_DONE = 24033;
-    static constexpr unsigned CM_CALCULATE = 24036;
-    static constexpr unsigned CM_OPEN_TEXT = 24107;
-    static constexpr unsigned CM_CLOSE_TEXT = 24108;
-    static constexpr unsigned CM_DETAIL_MAP = 24111;
-    static constexpr unsigned CM_CLOSE_POPUP_HELP = 24171;
-    static constexpr unsigned CM_POPUP_HELP = 24172;
 
     static constexpr const char* kHelpTopic = "HELP03";
-    static constexpr const char* kPopupHelpName = "HPOPWH";
     // A menu without a 24030 button that is hidden whole while the panel is open.
     static constexpr const char* kHiddenMenu = "PMPL1";
-    // Where the printed text and the header's labels start.
-    static constexpr int kPrintTop = 100;
-    static constexpr int kLabelX = 100;
 
     TMyPersonScreen(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
     // Destroys the window, then releases the engine's aspect grid; the
@@ -68,32 +54,19 @@ public:
     void SetChildData() override;
     bool PreProcessMsg(MSG& msg) override;
 
-    // The help window's text, else the text pane's, as plain text on the
-    // clipboard; nothing when neither has a text.
-    void copyText() override;
-    // The wheel's pixels on the clipboard as copyScreen puts the page's.
-    void copyImage() override;
-    // Enables the copy buttons of the open pop-up for what can be copied.
-    void setPopupButton() override;
-    void InvalidateText() override;
-
-    // Printing: the header of the person on page 1, then the text pane.
-    int getMaxPage(TDC& dc, std::uint32_t& height) override;
-    void reFormat(TDC& dc, int printing) override;
-    void Print(TDC& dc, int page, int y, TRect& rect) override;
-    // The header from y: title, name, birth date and time; returns the y
-    // below it (y itself without a person or a base).
-    int Print1Page(TDC& dc, int y, TRect& rect);
-    // The header's height with the name line; 0 without a person.
-    int Height1Page(TDC& dc);
+    // Printing: the header of the person on page 1 (title, name, birth
+    // date and time), then the text pane. Print1Page returns the y below
+    // the header (y itself without a person or a base); Height1Page the
+    // header's height with the name line, 0 without a person.
+    int Print1Page(TDC& dc, int y, TRect& rect) override;
+    int Height1Page(TDC& dc) override;
+    bool hasHeader() const override { return person != nullptr; }
 
     // Casts the person's chart and refills the table, the wheel and the text.
-    void Calculate();
+    void Calculate() override;
     // Hide and show what must not be used while the panel is open.
     void DisableButGetDial();
     void EnableButGetDial();
-    void OpenTxtWindow();
-    void CloseTxtWindow();
 
     const char* streamableName() const override { return kClassName; }
     std::uint32_t classVersion() const override { return 1; }
@@ -122,9 +95,6 @@ public:
     TMyStaticTextWindow* nameStatic = nullptr;
     TMyPersTableWindow* table = nullptr;
     TMyPersGorWindow* wheel = nullptr;
-    TMyPersTxtWindow* textPane = nullptr;
-    TMyPersonDialog* panel = nullptr; // while open
-    TMyMenu* textMenu = nullptr;
 
     // The person last confirmed on the panel; null until then.
     std::unique_ptr<TMyUserInfo> person;
@@ -135,9 +105,5 @@ protected:
 private:
     void openPanel();
     void panelConfirmed();
-    void showPopupHelp(const char* topic);
-    void dismissPopupHelp();
-    void deletePopupHelp();
-    // The print button of the page menu enabled or not, redrawn.
-    void enablePrint(int enabled);
+    void showMapParts(bool show);
 };
