@@ -7,11 +7,15 @@
 #include "platform/owl/windowdc.h"
 #include "platform/rtl/file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,17 +206,6 @@ int loadDibSequence(const char* name, DibArray& images, DibArray& masks, std::ui
 std::unique_ptr<TDib> makeMaskDib(const TDib* picture) {
     if (!picture || !picture->IsOK())
         return nullptr;
-    std::unique_ptr<TDib> mask;
-    try {
-        // 8 bits with the default palette's colour table, by way of a
-        // device bitmap.
-        TBitmap bitmap(*picture);
-        TPalette defaultPalette(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
-        mask = std::make_unique<TDib>(bitmap, &defaultPalette);
-    } catch (const TXGdi&) {
-        errorBox("Cannot Create 256-colors Bitmap");
-        return nullptr;
-    }
     // The frame's own pixels decide, so that colours the screen cannot show
     // exactly never turn into black.
     auto layout = platform::gdi::parsePackedDib(picture->Data(), picture->BlockSize());
@@ -221,20 +214,61 @@ std::unique_ptr<TDib> makeMaskDib(const TDib* picture) {
     auto pixels = platform::gdi::decodeDib(*layout);
     if (!pixels)
         return nullptr;
-    if (!mask->IsOK() || mask->BitsPixel() != 8 || mask->Width() != pixels->width ||
-        mask->Height() != pixels->height) {
+    // 8 bits, bottom-up, with the colour table of a picture converted through
+    // the system's default palette: its static colours at 0 to 9 and 246 to
+    // 255, black between. Every pixel is set below, so no conversion is made.
+    const int w = pixels->width, h = pixels->height;
+    const std::size_t stride = platform::gdi::dibStride(w, 8);
+    std::vector<std::uint8_t> packed;
+    try {
+        packed.assign(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + stride * static_cast<std::size_t>(h),
+                      0);
+    } catch (const std::bad_alloc&) {
         errorBox("Cannot Create 256-colors Bitmap");
         return nullptr;
     }
-    const std::size_t stride = platform::gdi::dibStride(pixels->width, 8);
-    const bool topDown = mask->GetInfoHeader().biHeight < 0;
-    auto* bits = static_cast<BYTE*>(mask->GetBits());
-    for (int y = 0; y < pixels->height; ++y) {
-        BYTE* row = bits + stride * static_cast<std::size_t>(topDown ? y : pixels->height - 1 - y);
-        for (int x = 0; x < pixels->width; ++x) {
-            const platform::gdi::Rgb c = pixels->colorAt(x, y);
-            row[x] = (c.r == 0 && c.g == 0 && c.b == 0) ? 255 : 0;
+    auto* info = reinterpret_cast<BITMAPINFO*>(packed.data());
+    info->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER),
+                                       w,
+                                       h,
+                                       1,
+                                       8,
+                                       BI_RGB,
+                                       static_cast<DWORD>(stride * static_cast<std::size_t>(h)),
+                                       0,
+                                       0,
+                                       0,
+                                       0};
+    PALETTEENTRY stock[20] = {};
+    GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 20, stock);
+    for (int i = 0; i < 20; ++i)
+        info->bmiColors[i < 10 ? i : 236 + i] = RGBQUAD{stock[i].peBlue, stock[i].peGreen, stock[i].peRed, 0};
+    BYTE* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
+    // Which colour indexes are pure black (pictures of 8 bits or fewer); an
+    // index beyond the colour table reads as black.
+    std::uint8_t blackIndex[256];
+    std::fill(std::begin(blackIndex), std::end(blackIndex), std::uint8_t{1});
+    for (std::size_t k = 0; k < pixels->colors.size() && k < 256; ++k) {
+        const RGBQUAD& q = pixels->colors[k];
+        blackIndex[k] = q.rgbRed == 0 && q.rgbGreen == 0 && q.rgbBlue == 0;
+    }
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = bits + stride * static_cast<std::size_t>(h - 1 - y);
+        const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        if (pixels->bpp == 24) {
+            const std::uint32_t* in = pixels->rgb.data() + first;
+            for (int x = 0; x < w; ++x)
+                row[x] = (in[x] & 0xFFFFFF) == 0 ? 255 : 0;
+        } else {
+            const std::uint8_t* in = pixels->index.data() + first;
+            for (int x = 0; x < w; ++x)
+                row[x] = blackIndex[in[x]] ? 255 : 0;
         }
+    }
+    auto mask = std::make_unique<TDib>(std::move(packed));
+    if (!mask->IsOK()) {
+        errorBox("Cannot Create 256-colors Bitmap");
+        return nullptr;
     }
     return mask;
 }

@@ -240,6 +240,16 @@ TEST_F(Mask, WhiteWherePureBlackOnly) {
             EXPECT_EQ(px->index[static_cast<std::size_t>(y) * 4 + x], colours[y][x] == 0 ? 255 : 0)
                 << x << "," << y;
 
+    // The header and colour table of the frame converted through the
+    // default palette, as the blitting code expects them.
+    TBitmap bitmap(frame);
+    TPalette defaultPalette(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
+    TDib converted(bitmap, &defaultPalette);
+    ASSERT_EQ(mask->BlockSize(), converted.BlockSize());
+    const std::size_t head = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
+    EXPECT_EQ(std::vector<std::uint8_t>(mask->Data(), mask->Data() + head),
+              std::vector<std::uint8_t>(converted.Data(), converted.Data() + head));
+
     EXPECT_EQ(makeMaskDib(nullptr), nullptr);
     TDib unreadable(std::vector<std::uint8_t>{1, 2, 3});
     EXPECT_EQ(makeMaskDib(&unreadable), nullptr);
