@@ -3,8 +3,8 @@
 // and in the tables), the house numbers, the four angles and the aspects.
 // Each is a masked picture: the symbol from DejaVu Sans, rendered through
 // FreeType, in its colour with a dark rim one pixel wide, on pure black (the
-// transparent colour). Also the pictures behind them: the wheel, the
-// personal table and the person panel.
+// transparent colour). Also the pictures behind them: the wheel and the
+// personal table.
 
 #include "demo/gen/figures.h"
 
@@ -15,7 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -151,8 +151,8 @@ void stamp(Canvas& c, const Ink& ink, double cx, double cy, Rgb color) {
         }
 }
 
-// A glyph picture of w x h: the ink centred, pure black around it, and no
-// pure black inside it.
+// A glyph picture of w x h: the ink centred, pure black around it; the rim
+// keeps the symbol off pure black.
 void glyph(const std::string& file, int w, int h, const Ink& ink, Rgb color) {
     Canvas c(w, h);
     stamp(c, ink, w / 2.0, h / 2.0, color);
