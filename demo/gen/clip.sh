@@ -11,5 +11,6 @@ mkdir -p "$(dirname "$out")"
 trap 'rm -f "$out.wav" "$out.rgb"' EXIT
 "$gen" clip-sound "$clip" "$out.wav"
 "$gen" clip-frames "$clip" > "$out.rgb"
-"$ffmpeg" -nostdin -loglevel error -y -f rawvideo -pix_fmt rgb24 -s 320x240 -r 15 -i "$out.rgb" -i "$out.wav" \
+size=$("$gen" clip-size "$clip")
+"$ffmpeg" -nostdin -loglevel error -y -f rawvideo -pix_fmt rgb24 -s "$size" -r 15 -i "$out.rgb" -i "$out.wav" \
   -c:v msvideo1 -c:a pcm_u8 -ar 22050 -shortest "$out"

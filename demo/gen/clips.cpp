@@ -87,7 +87,29 @@ void orbits(Canvas& c, double t) {
             mix(Rgb{6, 8, 30}, kCream, ramp(t, 0.5, 1.5) * (1 - ramp(t, 5.0, 5.9))), true, false});
 }
 
+// The information section's clip, smaller: the zodiac wheel turning round
+// the Sun.
+void zodiac(Canvas& c, double t) {
+    night(c);
+    const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = 76;
+    c.glow(cx, cy, 40, Rgb{255, 170, 60}, 0.6);
+    c.sphere(cx, cy, 14, Rgb{255, 196, 60});
+    c.ring(cx, cy, r, 2, kGold);
+    c.ring(cx, cy, r * 0.7, 1.5, kGold);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6 + t * kPi / 8;
+        c.line(cx + std::cos(a) * r * 0.7, cy - std::sin(a) * r * 0.7, cx + std::cos(a) * r,
+               cy - std::sin(a) * r, 1.2, scale(kGold, 0.8));
+        const double m = a + kPi / 12;
+        c.disk(cx + std::cos(m) * r * 0.85, cy - std::sin(m) * r * 0.85, 4, i % 2 ? kCream : kGold);
+    }
+}
+
 } // namespace
+
+ClipSize clipSize(const std::string& clip) {
+    return clip == "astros" ? ClipSize{240, 180} : ClipSize{kClipWidth, kClipHeight};
+}
 
 bool writeClipFrames(const std::string& clip, std::FILE* out) {
     Frame frame;
@@ -101,18 +123,22 @@ bool writeClipFrames(const std::string& clip, std::FILE* out) {
     } else if (clip == "intro") {
         frame = orbits;
         seconds = 6;
+    } else if (clip == "astros") {
+        frame = zodiac;
+        seconds = 4;
     } else {
         return false;
     }
     const int frames = static_cast<int>(seconds * kClipRate);
-    std::vector<unsigned char> row(static_cast<std::size_t>(kClipWidth) * 3);
+    const auto [width, height] = clipSize(clip);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
     for (int i = 0; i < frames; ++i) {
-        Canvas c(kClipWidth, kClipHeight);
+        Canvas c(width, height);
         frame(c, static_cast<double>(i) / kClipRate);
         const std::vector<Rgb> px = c.render();
-        for (int y = 0; y < kClipHeight; ++y) {
-            for (int x = 0; x < kClipWidth; ++x) {
-                const Rgb p = px[static_cast<std::size_t>(y) * kClipWidth + x];
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgb p = px[static_cast<std::size_t>(y) * width + x];
                 row[3 * x] = p.r;
                 row[3 * x + 1] = p.g;
                 row[3 * x + 2] = p.b;

@@ -20,6 +20,11 @@ void writeClipSound(const std::string& clip, const std::string& file);
 
 // Video clips: 320 x 240 pixels at 15 frames per second.
 constexpr int kClipWidth = 320, kClipHeight = 240, kClipRate = 15;
+struct ClipSize {
+    int width, height;
+};
+// The frame size of a clip: kClipWidth x kClipHeight unless it is smaller.
+ClipSize clipSize(const std::string& clip);
 // Writes the clip's frames as raw 24-bit RGB, rows top down; false for an
 // unknown clip.
 bool writeClipFrames(const std::string& clip, std::FILE* out);

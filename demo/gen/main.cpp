@@ -4,6 +4,7 @@
 //   demogen sounds DISC PROGRAM      music into DISC, button sounds into PROGRAM
 //   demogen clip-frames NAME         a clip's raw RGB frames on standard output
 //   demogen clip-sound NAME FILE     a clip's sound track
+//   demogen clip-size NAME           a clip's frame size, WxH
 //   demogen atlas DISC KD OUTLINES   the maps into DISC/data/img, the atlas into KD
 //   demogen text IN OUT              UTF-8 text to Windows-1252 with CR LF line ends
 
@@ -25,7 +26,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: demogen pictures DISC | sounds DISC PROGRAM | clip-frames NAME | "
-                         "clip-sound NAME FILE | atlas DISC KD OUTLINES | text IN OUT\n");
+                         "clip-sound NAME FILE | clip-size NAME | atlas DISC KD OUTLINES | text IN OUT\n");
     return 2;
 }
 
@@ -86,6 +87,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "demogen: cannot write the frames of clip %s\n", argv[2]);
                 return 1;
             }
+            return 0;
+        }
+        if (cmd == "clip-size" && argc == 3) {
+            const demo::ClipSize size = demo::clipSize(argv[2]);
+            std::printf("%dx%d\n", size.width, size.height);
             return 0;
         }
         if (cmd == "clip-sound" && argc == 4) {

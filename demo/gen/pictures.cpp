@@ -39,7 +39,8 @@ Canvas pageBase(const char* title, unsigned seed) {
             return mix(Rgb{70, 46, 120}, Rgb{28, 18, 60}, fy);
         },
         3, kGold);
-    c.text({title, 400, 43, "Times New Roman", 34, 700, kCream, true, true});
+    if (*title)
+        c.text({title, 400, 43, "Times New Roman", 34, 700, kCream, true, true});
     return c;
 }
 
@@ -231,7 +232,7 @@ void button(const std::string& file, const char* label, int w, int h, const Face
         0);
     if (f.glow > 0)
         c.glow(w / 2.0, h / 2.0, w / 1.6, Rgb{255, 220, 140}, f.glow);
-    c.text({label, w / 2, h / 2 + f.dy, "Arial", h > 40 ? 16 : 14, 700, f.label, true, true});
+    c.text({label, w / 2, h / 2 + f.dy, "Arial", w < 80 ? 13 : h > 40 ? 16 : 14, 700, f.label, true, true});
     c.cutOut(r + 1);
     c.save(img(file));
 }
@@ -386,6 +387,110 @@ void palette(const std::string& file, double warmth) {
         throw std::runtime_error("cannot write " + file);
 }
 
+// The information page: its background (the title plate is left empty for
+// the topic's title line, the panels of the text, the pictures and the
+// clips), the text pane's parchment and two backgrounds drawn into it, the
+// pictures of the objects and an enlarged one.
+void infoPage() {
+    Canvas c = pageBase("", 43);
+    // A light plate: the title lines are dark ink.
+    c.roundRect(
+        150, 14, 650, 72, 18,
+        [](double fy) {
+            return mix(Rgb{250, 242, 220}, Rgb{228, 212, 176}, fy);
+        },
+        3, kGold);
+    contentPanel(c, 448, 84, 784, 296);
+    contentPanel(c, 448, 304, 784, 526);
+    c.save(img("pg_inf.bmp"));
+}
+
+Canvas infoParchment() {
+    Canvas c(420, 340);
+    parchment(c, 12);
+    return c;
+}
+
+void infoPanes() {
+    infoParchment().save(img("pinfo.bmp"));
+    // A faint Sun and a faint crescent Moon in the lower right corner.
+    Canvas sun = infoParchment();
+    sun.glow(330, 250, 140, Rgb{250, 170, 60}, 0.35);
+    sun.disk(330, 250, 46, Rgb{248, 214, 150});
+    sun.save(img("fsol.bmp"));
+    Canvas moon = infoParchment();
+    moon.disk(330, 250, 50, Rgb{214, 214, 226});
+    moon.disk(350, 236, 46, Rgb{238, 228, 200});
+    moon.save(img("flua.bmp"));
+}
+
+void sunPicture(Canvas& c, double spots) {
+    c.verticalGradient(Rgb{8, 10, 36}, Rgb{30, 14, 50});
+    const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = c.height() * 0.32;
+    c.glow(cx, cy, r * 2.4, Rgb{255, 150, 40}, 0.8);
+    for (int i = 0; i < 16; ++i) {
+        const double t = i * kPi / 8;
+        c.line(cx + std::cos(t) * r * 1.1, cy + std::sin(t) * r * 1.1, cx + std::cos(t) * r * 1.5,
+               cy + std::sin(t) * r * 1.5, r / 20, Rgb{255, 210, 90});
+    }
+    c.sphere(cx, cy, r, Rgb{255, 190, 60});
+    for (int i = 0; i < static_cast<int>(spots); ++i)
+        c.disk(cx - r * 0.4 + i * r * 0.22, cy + r * (0.1 * (i % 3) - 0.1), r * 0.06, Rgb{150, 80, 20});
+}
+
+void infoPictures() {
+    Canvas sun1(240, 150);
+    sunPicture(sun1, 0);
+    sun1.text({"O Sol", 120, 136, "Arial", 14, 700, kCream, true, true});
+    sun1.save(img("i_sol1.bmp"));
+    Canvas sun2(240, 150);
+    sunPicture(sun2, 5);
+    sun2.text({"Manchas solares", 120, 136, "Arial", 14, 700, kCream, true, true});
+    sun2.save(img("i_sol2.bmp"));
+    Canvas big(560, 350);
+    sunPicture(big, 5);
+    big.text({"O Sol: clique para fechar", 280, 330, "Arial", 18, 700, kCream, true, true});
+    big.save(img("z_sol.bmp"));
+
+    Canvas moon(240, 150);
+    moon.verticalGradient(Rgb{8, 10, 36}, Rgb{30, 14, 50});
+    moon.stars(3, 40);
+    const char* const phases[4] = {"nova", "crescente", "cheia", "minguante"};
+    for (int i = 0; i < 4; ++i) {
+        const double x = 36 + i * 56;
+        moon.disk(x, 62, 20, Rgb{60, 60, 80});
+        if (i == 1 || i == 2)
+            moon.sphere(x, 62, 20, Rgb{214, 214, 226});
+        if (i == 1)
+            moon.disk(x - 10, 62, 18, Rgb{60, 60, 80});
+        if (i == 3) {
+            moon.sphere(x, 62, 20, Rgb{214, 214, 226});
+            moon.disk(x + 10, 62, 18, Rgb{60, 60, 80});
+        }
+        moon.text({phases[i], static_cast<int>(x), 100, "Arial", 12, 400, kCream, true, false});
+    }
+    moon.text({"As fases da Lua", 120, 136, "Arial", 14, 700, kCream, true, true});
+    moon.save(img("i_lua1.bmp"));
+
+    Canvas zodiac(240, 150);
+    zodiac.verticalGradient(Rgb{8, 10, 36}, Rgb{30, 14, 50});
+    wheel(zodiac, 120, 70, 62, true);
+    zodiac.text({"O zodíaco", 120, 140, "Arial", 14, 700, kCream, true, true});
+    zodiac.save(img("i_zod1.bmp"));
+}
+
+void infoButtons() {
+    const struct {
+        const char* stem;
+        const char* label;
+        int w, h;
+    } faces[] = {{"b_vol", "Voltar", 100, 32},    {"b_idx", "Índice", 100, 32}, {"b_ouv", "Ouvir", 100, 32},
+                 {"b_ant", "‹", 64, 28},          {"b_pro", "›", 64, 28},       {"b_ver", "Ver", 88, 28},
+                 {"b_pau", "Pausa", 88, 28},      {"b_rsol", "O Sol", 128, 40}, {"b_rlua", "A Lua", 128, 40},
+                 {"b_rzod", "O zodíaco", 128, 40}};
+    for (const auto& f : faces)
+        buttonFaces(f.stem, f.label, f.w, f.h);
+}
 } // namespace
 
 void writePictures() {
@@ -398,9 +503,9 @@ void writePictures() {
         const char* stem;
         const char* label;
     } bar[] = {{"b_ini", "Início"}, {"b_sig", "Signos"}, {"b_pla", "Planetas"}, {"b_cas", "Casas"},
-               {"b_aju", "Ajuda"},  {"b_mus", "Música"}, {"b_sai", "Sair"}};
+               {"b_inf", "Info"},   {"b_aju", "Ajuda"},  {"b_mus", "Música"},   {"b_sai", "Sair"}};
     for (const auto& b : bar)
-        buttonFaces(b.stem, b.label, 104, 44);
+        buttonFaces(b.stem, b.label, 66, 44);
     const struct {
         const char* stem;
         const char* label;
@@ -408,6 +513,10 @@ void writePictures() {
     for (const auto& b : help)
         buttonFaces(b.stem, b.label, 104, 36);
     helpPanel();
+    infoPage();
+    infoPanes();
+    infoPictures();
+    infoButtons();
     mapPanels();
     personPanel();
     const struct {

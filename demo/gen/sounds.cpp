@@ -118,10 +118,52 @@ Track click() {
     return t;
 }
 
+// A voice-like comment: syllables of a pitch-gliding buzz shaped by the two
+// formants of a vowel each, with short pauses between words.
+Track voice(const char* vowels, double f0) {
+    struct Formants {
+        char vowel;
+        double f1, f2;
+    } const table[] = {
+        {'a', 750, 1250}, {'e', 480, 2000}, {'i', 300, 2300}, {'o', 500, 900}, {'u', 330, 800}};
+    const double syllable = 0.22, gap = 0.05;
+    std::size_t count = 0;
+    for (const char* v = vowels; *v; ++v)
+        ++count;
+    Track t(static_cast<std::size_t>((count * (syllable + gap) + 0.3) * kRate), 0.0);
+    double at = 0.15;
+    for (const char* v = vowels; *v; ++v, at += syllable + gap) {
+        if (*v == ' ')
+            continue;
+        const Formants* f = &table[0];
+        for (const Formants& e : table)
+            if (e.vowel == *v)
+                f = &e;
+        const std::size_t from = static_cast<std::size_t>(at * kRate);
+        const std::size_t n = static_cast<std::size_t>(syllable * kRate);
+        for (std::size_t i = 0; i < n && from + i < t.size(); ++i) {
+            const double s = static_cast<double>(i) / kRate, u = static_cast<double>(i) / n;
+            const double pitch = f0 * (1.1 - 0.2 * u);
+            const double env = std::sin(kPi * u);
+            double sample = 0;
+            for (int h = 1; h * pitch < 3500; ++h) {
+                const double hz = h * pitch;
+                const double g =
+                    1 / (1 + std::pow((hz - f->f1) / 120, 2)) + 0.6 / (1 + std::pow((hz - f->f2) / 180, 2));
+                sample += g * std::sin(2 * kPi * hz * s) / h;
+            }
+            t[from + i] += 0.3 * env * sample;
+        }
+    }
+    return t;
+}
 } // namespace
 
 void writeSounds(const std::string& discFolder, const std::string& programFolder) {
     writeWave(discFolder + "/data/sound/fone.wav", music());
+    // The spoken comments of the information section's Sun and Moon.
+    writeWave(discFolder + "/data/sound/csol.wav", voice("o o e a e e a o i a", 120));
+    writeWave(discFolder + "/data/sound/clua.wav", voice("a u a u a e a e", 140));
     writeWave(programFolder + "/data/sound/clique.wav", click());
     writeWave(programFolder + "/data/sound/abre.wav", sweep(0.25, 500, 1300));
     writeWave(programFolder + "/data/sound/fecha.wav", sweep(0.25, 1300, 500));
@@ -147,6 +189,14 @@ void writeClipSound(const std::string& clip, const std::string& file) {
         for (int i = 0; i < 12; ++i)
             bell(t, i * 0.38, noteHz(notes[i]), 1.6, 0.15);
         pad(t, 0, noteHz(45), 6, 0.12);
+        writeWave(file, t);
+    } else if (clip == "astros") {
+        // The information section's clip: a slow chord under the turning zodiac.
+        Track t(static_cast<std::size_t>(4 * kRate), 0.0);
+        pad(t, 0, noteHz(50), 4, 0.15);
+        pad(t, 0, noteHz(57), 4, 0.1);
+        for (int i = 0; i < 8; ++i)
+            bell(t, i * 0.5, noteHz(74 + (i % 4) * 3), 1.0, 0.1);
         writeWave(file, t);
     } else {
         throw std::runtime_error("unknown clip " + clip);

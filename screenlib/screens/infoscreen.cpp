@@ -493,18 +493,23 @@ void TMyInfoScreen::clearInfo() {
     Invalidate(true);
 }
 
-void TMyInfoScreen::hideInfo() {
+void TMyInfoScreen::showParts(bool show) {
     for (TWindow* w :
          {static_cast<TWindow*>(imageList), static_cast<TWindow*>(aviList), static_cast<TWindow*>(element),
           static_cast<TWindow*>(menu), static_cast<TWindow*>(textPane), static_cast<TWindow*>(title)})
-        showOrHide(w, false);
+        showOrHide(w, show);
+    // The menus of the navigation buttons too.
+    for (TWindow* c : Children())
+        if (dynamic_cast<TMyMenu*>(c))
+            showOrHide(c, show);
+}
+
+void TMyInfoScreen::hideInfo() {
+    showParts(false);
 }
 
 void TMyInfoScreen::showInfo() {
-    for (TWindow* w :
-         {static_cast<TWindow*>(imageList), static_cast<TWindow*>(aviList), static_cast<TWindow*>(element),
-          static_cast<TWindow*>(menu), static_cast<TWindow*>(textPane), static_cast<TWindow*>(title)})
-        showOrHide(w, true);
+    showParts(true);
 }
 
 void TMyInfoScreen::showHomeTopic() {

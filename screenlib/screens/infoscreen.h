@@ -184,6 +184,7 @@ private:
     bool guarded() const;
     bool hasComment() const;
     void clearPage();
+    void showParts(bool show);
 
     // The names of the object shown that the lists borrow.
     std::vector<char*> imageNames_, clipNames_;

@@ -25,12 +25,18 @@
 #include "screenlib/base/alphabet.h"
 #include "screenlib/base/base.h"
 #include "screenlib/base/helptopic.h"
+#include "screenlib/base/knobject.h"
 #include "screenlib/screens/balloon.h"
+#include "screenlib/screens/infoscreen.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe.h"
+#include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/myhelpwindow.h"
+#include "screenlib/screens/myimage.h"
+#include "screenlib/screens/mylists.h"
 #include "screenlib/screens/mymenu.h"
+#include "screenlib/screens/textlabel.h"
 #include "screenlib/screens/textwindow.h"
 
 namespace {
@@ -205,8 +211,8 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
     std::unique_ptr<TWindow> menu(base->getObject("MNMAIN"));
     auto* bar = dynamic_cast<TMyMenu*>(menu.get());
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->buttonCount, 7);
-    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS"})
+    EXPECT_EQ(bar->buttonCount, 8);
+    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS", "MIS"})
         EXPECT_TRUE(bar->ButtonWithName(page)) << page;
     collect(bar, named);
     std::unique_ptr<TWindow> popup(base->getObject("MPHELP"));
@@ -235,6 +241,60 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
         collect(w.get(), named);
     }
 
+    // The information page with its parts, and every information object's
+    // topic, pictures (and enlarged pictures), clips, background, related
+    // objects (each an object of the section) and spoken comment.
+    std::unique_ptr<TWindow> infoPage(base->getObject("MIS"));
+    auto* mis = dynamic_cast<TMyInfoScreen*>(infoPage.get());
+    ASSERT_TRUE(mis);
+    collect(mis, named);
+    std::vector<std::unique_ptr<TWindow>> parts;
+    auto part = [&](const std::string& name) -> TWindow* {
+        parts.emplace_back(base->getObject(name.c_str()));
+        EXPECT_TRUE(parts.back()) << name;
+        if (parts.back())
+            collect(parts.back().get(), named);
+        return parts.back().get();
+    };
+    EXPECT_TRUE(dynamic_cast<TMyListImages*>(part(mis->imageListName)));
+    EXPECT_TRUE(dynamic_cast<TMyListAvi*>(part(mis->aviListName)));
+    EXPECT_TRUE(dynamic_cast<TMyInfoTxtWindow*>(part(mis->textPaneName)));
+    EXPECT_TRUE(dynamic_cast<TMyStringWindow*>(part(mis->titleName)));
+    EXPECT_TRUE(base->getHelpTopic("H00000") && base->getHelpTopic("HELP02"));
+    const TKnObjectList* objects = base->knObjList();
+    ASSERT_TRUE(objects);
+    EXPECT_GE(objects->count(), 3);
+    int comments = 0, clips = 0;
+    for (int i = 0; i < objects->count(); ++i) {
+        const TKnObject* o = objects->getObjectByNum(i);
+        SCOPED_TRACE(o->name);
+        EXPECT_TRUE(base->getHelpTopic(o->topic.c_str()));
+        for (const std::string& p : o->imgList)
+            if (auto* img = dynamic_cast<TMyImageWindow*>(part(p)); img && !img->zoomName.empty())
+                EXPECT_TRUE(dynamic_cast<TMyZoomImage*>(part(img->zoomName)));
+        for (const std::string& v : o->vidList) {
+            auto* clip = dynamic_cast<TMyAviWindow*>(part(v));
+            ASSERT_TRUE(clip);
+            const std::string& file = clip->fileName;
+            EXPECT_TRUE(platform::rtl::isFile(file.find(':') == std::string::npos ? "D:\\" + file : file))
+                << file;
+            ++clips;
+        }
+        if (!o->fon.empty()) {
+            auto* fon = dynamic_cast<TMyWindow*>(part(o->fon));
+            EXPECT_TRUE(fon && (fon->flags & MW_DRAW_ONCE));
+        }
+        if (auto* related = dynamic_cast<TMyMenu*>(part(o->object)))
+            for (TMyButton* b = related->firstButton; b; b = b->nextButton)
+                EXPECT_TRUE(objects->getObjectByName(b->commandName.c_str())) << b->commandName;
+        if (!o->sound.empty()) {
+            EXPECT_TRUE(platform::rtl::isFile("D:\\" + o->sound)) << o->sound;
+            ++comments;
+        }
+    }
+    EXPECT_GE(comments, 1);
+    EXPECT_GE(clips, 1);
+
     // Every picture and sound named is in place; a sequence by its frame 0.
     for (std::string name : named.disc) {
         if (const auto star = name.find('*'); star != std::string::npos)
@@ -261,7 +321,7 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
                 if (!seen.count(refs->getRef(i)->name))
                     todo.insert(refs->getRef(i)->name);
     }
-    EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCONT", "PGCAS", "PGINI", "PGPLA", "PGSIG"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCONT", "HELP02", "PGCAS", "PGINI", "PGPLA", "PGSIG"}));
 }
 
 // Every glyph the chart windows fetch by name is a masked button whose

@@ -28,13 +28,17 @@
 #include "platform/rtl/file.h"
 #include "platform/win/queue.h"
 #include "screenlib/base/hidebutton.h"
+#include "screenlib/base/knobject.h"
 #include "screenlib/base/mcisound.h"
+#include "screenlib/screens/infoscreen.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe.h"
 #include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
 #include "screenlib/screens/myhelpwindow.h"
+#include "screenlib/screens/myimage.h"
 #include "screenlib/screens/myintro.h"
+#include "screenlib/screens/mylists.h"
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/myscreen.h"
 #include "screenlib/screens/textwindow.h"
@@ -73,11 +77,13 @@ struct MenuButton {
     const char* stem;
     int x; // in the menu bar, which is at 0, 530
 };
-constexpr MenuButton kIni{"b_ini", 12}, kSig{"b_sig", 124}, kPla{"b_pla", 236}, kCas{"b_cas", 348},
-    kAju{"b_aju", 460}, kSai{"b_sai", 684};
+constexpr MenuButton kIni{"b_ini", 8}, kSig{"b_sig", 80}, kPla{"b_pla", 152}, kCas{"b_cas", 224},
+    kInf{"b_inf", 512}, kAju{"b_aju", 584}, kSai{"b_sai", 728};
 // Where the help panel HELPW lies on the page.
 constexpr int kHelpX = 140, kHelpY = 70;
-constexpr int kMenuY = 530, kButtonY = 13, kButtonW = 104, kButtonH = 44;
+// Where the information page's picture list shows its pictures.
+constexpr int kPictureX = 496, kPictureY = 98;
+constexpr int kMenuY = 530, kButtonY = 13, kButtonW = 66, kButtonH = 44;
 
 class Walk : public ::testing::Test {
 protected:
@@ -163,6 +169,34 @@ protected:
     void clickControl(HWND dialog, int id) {
         RECT r;
         GetWindowRect(GetDlgItem(dialog, id), &r);
+        driver_->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    TMyInfoScreen* info() const { return dynamic_cast<TMyInfoScreen*>(page()); }
+    bool shown(const char* object) const {
+        return info() && info()->infoObject && info()->infoObject->name == object;
+    }
+    bool musicOn() const {
+        const TMyMCISound* music = programState().sound.mainFoneMusic.get();
+        return music && music->flagPlay;
+    }
+    static bool noMusic() { return !programState().sound.mainFoneMusic; }
+    // The information page's text pane holds a line that begins so.
+    bool infoShows(const char* start) const {
+        TMyTextWindow* t = info() && info()->textPane ? info()->textPane->textWindow : nullptr;
+        std::unique_ptr<char[]> text(t ? t->GetTextClip() : nullptr);
+        return text && std::string_view(text.get()).find(start) != std::string_view::npos;
+    }
+    TMyButton* navButton(int command) const {
+        for (TWindow* c : info()->Children())
+            if (auto* m = dynamic_cast<TMyMenu*>(c); m && m->objectName == "MNAV")
+                return m->ButtonWithId(command);
+        return nullptr;
+    }
+    void clickWindow(TWindow* w) {
+        ASSERT_TRUE(w && w->HWindow);
+        RECT r;
+        GetWindowRect(w->HWindow, &r);
         driver_->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 
@@ -317,6 +351,61 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
         {"help-closed", [&] { return !help() && onPage("PGINI"); },
          [&] {
              expectPage("home after help", "pg_ini.bmp", kIni);
+             click(kInf);
+         }},
+        // The information section: its index, a link to the Sun, the
+        // enlarged picture, the clip (the music away while it plays), the
+        // Moon by the related objects' menu (its comment at once in the
+        // music's place), back while it speaks (the music back), the index.
+        {"info-index",
+         [&] { return info() && !info()->infoObject && infoShows("Aqui o Korvelanta") && musicOn(); },
+         [&] {
+             EXPECT_TRUE(buttonShows(kInf, "p")) << "its own button is down";
+             EXPECT_GT(shows(picture("pg_inf.bmp"), 0, 0, 448, 84, 336, 212), 0.9) << "no picture";
+             EXPECT_FALSE(info()->element);
+             TMyTextWindow* t = info()->textPane->textWindow;
+             ASSERT_GE(t->linkCount, 3);
+             clickWindow(t->linkButtons[0]); // "O Sol"
+         }},
+        {"info-sun", [&] { return shown("ISOL") && info()->imageList->currentPicture && musicOn(); },
+         [&] {
+             EXPECT_GT(shows(picture("i_sol1.bmp"), kPictureX, kPictureY, 0, 0, 240, 150), 0.9);
+             EXPECT_LT(shows(picture("fsol.bmp"), 16, 126, 0, 0, 420, 340), 0.99)
+                 << "text over the background";
+             EXPECT_GT(shows(picture("fsol.bmp"), 16, 126, 300, 220, 60, 40), 0.8) << "the Sun's background";
+             ASSERT_TRUE(info()->element);
+             EXPECT_EQ(info()->element->objectName, "MREL");
+             ASSERT_TRUE(info()->aviList->currentClip);
+             clickWindow(info()->imageList->currentPicture);
+         }},
+        {"info-zoom", [&] { return info()->zoom != nullptr; },
+         [&] {
+             EXPECT_GT(shows(picture("z_sol.bmp"), 120, 90, 0, 0, 560, 350), 0.9);
+             clickWindow(info()->zoom);
+         }},
+        {"info-zoom-closed", [&] { return !info()->zoom && info()->textPane->IsWindowVisible(); },
+         [&] {
+             EXPECT_GT(shows(picture("i_sol1.bmp"), kPictureX, kPictureY, 0, 0, 240, 150), 0.9);
+             clickWindow(info()->aviList->menu->ButtonWithId(CM_VIDEO_PLAY));
+         }},
+        {"info-clip", [&] { return info()->aviList->currentClip->flagPlay && noMusic(); }, [] {}},
+        {"info-clip-ended", [&] { return !info()->aviList->currentClip->flagPlay && musicOn(); },
+         [&] { clickWindow(info()->element->ButtonWithName("ILUA")); }},
+        {"info-moon", [&] { return shown("ILUA") && info()->sound && info()->sound->flagPlay && noMusic(); },
+         [&] {
+             EXPECT_GT(shows(picture("i_lua1.bmp"), kPictureX, kPictureY, 0, 0, 240, 150), 0.9);
+             EXPECT_TRUE(infoShows("A Lua d"));
+             clickWindow(navButton(TMyInfoScreen::CM_INFO_BACK));
+         }},
+        {"info-back", [&] { return shown("ISOL") && !info()->sound && musicOn(); },
+         [&] { clickWindow(navButton(TMyInfoScreen::CM_INFO_HOME)); }},
+        {"info-index-again", [&] { return info() && !info()->infoObject && infoShows("Aqui o Korvelanta"); },
+         [&] {
+             EXPECT_FALSE(navButton(TMyInfoScreen::CM_INFO_HOME)->enabled);
+             EXPECT_TRUE(navButton(TMyInfoScreen::CM_INFO_BACK)->enabled);
+             // The index, the Sun (the Moon went back), the index again.
+             EXPECT_EQ(info()->numbHistory, 2);
+             EXPECT_EQ(info()->history[1], "ISOL");
              click(kSai);
          }},
         {"exit-again", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},

@@ -4,7 +4,9 @@
 # clips and the intro page, the pages one after another by clicks on the
 # menu's buttons, the exit question answered "Não", the help panel opened
 # on the home page's topic, its contents shown by the pop-up menu's button
-# and closed again, and the exit question answered "Sim".
+# and closed again, the information section browsed (its index, an object
+# by a link, its enlarged picture, another by the related objects' menu, the
+# index again), and the exit question answered "Sim".
 # Each step is a screenshot (PNG) in the given folder, checked by regions:
 # black or lit areas, and the page's background picture where the page shows
 # it. Clicks go through the XTest extension.
@@ -131,7 +133,7 @@ vexmoor = subprocess.Popen([os.path.join(program, "vexmoor")], env=env)
 
 # The menu bar's buttons, centred at y 565.
 MENU_Y = 565
-BUTTONS = {"PGINI": 64, "PGSIG": 176, "PGPLA": 288, "PGCAS": 400, "AJUDA": 512, "SAIR": 736}
+BUTTONS = {"PGINI": 41, "PGSIG": 113, "PGPLA": 185, "PGCAS": 257, "MIS": 545, "AJUDA": 617, "SAIR": 761}
 PAGES = {"PGINI": bmp("pg_ini.bmp"), "PGSIG": bmp("pg_sig.bmp"), "PGPLA": bmp("pg_pla.bmp"),
          "PGCAS": bmp("pg_cas.bmp")}
 # The exit question over the middle of the page, and its two buttons.
@@ -175,7 +177,7 @@ grab("10-after-nao")
 # The help panel at 140, 70 over the page; its text pane's area in its
 # picture; the contents button of the help pop-up menu.
 HELP, AJUDA, PANE = (140, 70), bmp("ajuda.bmp"), (164, 132, 472, 318)
-CONTENTS = (512, 452)
+CONTENTS = (617, 452)
 help_open = lambda raw: shows_at(raw, AJUDA, *HELP, 20, 12, 480, 36) > 0.9
 inked = lambda raw: shows_at(raw, AJUDA, *HELP, PANE[0] - HELP[0], PANE[1] - HELP[1], *PANE[2:]) < 0.97
 click(BUTTONS["AJUDA"], MENU_Y)
@@ -192,6 +194,33 @@ wait_for("home page after help", on_page("PGINI"), 10)
 time.sleep(1)
 if not on_page("PGINI")(grab("13-help-closed")):
     fail("the help panel did not go")
+
+# The information section: its index (no picture in the list's panel), the
+# Sun by its link in the text, its first picture enlarged and closed again,
+# the Moon by the related objects' menu, and the index button.
+INF, PINFO = bmp("pg_inf.bmp"), bmp("pinfo.bmp")
+PICTURE = (496, 98)
+SUN_LINK, SUN_PICTURE, ZOOM, MOON_BUTTON, INDEX = (54, 184), (616, 173), (400, 265), (226, 497), (176, 102)
+index = lambda raw: (shows(raw, INF, 448, 84, 336, 212) > 0.9 and
+                     0.5 < shows_at(raw, PINFO, 16, 126, 0, 0, 420, 340) < 0.99)
+picture_shown = lambda name: lambda raw: shows_at(raw, bmp(name), *PICTURE, 0, 0, 240, 150) > 0.9
+click(BUTTONS["MIS"], MENU_Y)
+wait_for("information index", index, 10)
+grab("14-info-index")
+click(*SUN_LINK)
+wait_for("the Sun's picture", picture_shown("i_sol1.bmp"), 10)
+grab("15-info-sun")
+click(*SUN_PICTURE)
+wait_for("the enlarged Sun", lambda raw: shows_at(raw, bmp("z_sol.bmp"), 120, 90, 0, 0, 560, 350) > 0.9, 10)
+grab("16-info-zoom")
+click(*ZOOM)
+wait_for("the Sun's picture again", picture_shown("i_sol1.bmp"), 10)
+click(*MOON_BUTTON)
+wait_for("the Moon's picture", picture_shown("i_lua1.bmp"), 10)
+grab("17-info-moon")
+click(*INDEX)
+wait_for("information index again", index, 10)
+grab("18-info-index-again")
 click(BUTTONS["SAIR"], MENU_Y)
 wait_for("exit question again", asking, 10)
 click(*YES)

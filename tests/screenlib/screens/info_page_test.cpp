@@ -247,6 +247,9 @@ TEST_F(InfoPage, PicturesByLinkAndTheEnlargedPicture) {
     EXPECT_EQ(zooms, 1);
     EXPECT_FALSE(info_->textPane->IsWindowVisible());
     EXPECT_FALSE(info_->menu->IsWindowVisible());
+    for (TWindow* c : info_->Children())
+        if (dynamic_cast<TMyMenu*>(c))
+            EXPECT_FALSE(c->IsWindowVisible()) << "the navigation buttons' menu";
     EXPECT_EQ(shownAt(50, 60), kBlue) << "the enlarged picture alone";
     // Its click asks twice: the second finds it closed.
     post(*info_, CM_CLOSE_ZOOM);
