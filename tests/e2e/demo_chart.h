@@ -334,12 +334,31 @@ inline void checkWheel(const Pixel& screen, const Windows& w) {
     EXPECT_GE(drawn * 4, lines * 3);
 }
 
-// The text a table label shows.
-inline std::string labelText(TMyChartTable* t, std::int16_t id) {
+inline TMyStaticTextWindow* label(TMyChartTable* t, std::int16_t id) {
     for (TWindow* c : t->Children())
         if (auto* l = dynamic_cast<TMyStaticTextWindow*>(c); l && l->textId == id)
-            return l->text;
-    return "?";
+            return l;
+    return nullptr;
+}
+
+// The text a table label holds, and whether the screen shows letters in its
+// place (pixels near its colour).
+inline std::string labelText(TMyChartTable* t, std::int16_t id) {
+    const TMyStaticTextWindow* l = label(t, id);
+    return l ? l->text : "?";
+}
+inline int labelInk(const Pixel& screen, TMyChartTable* t, std::int16_t id) {
+    const TMyStaticTextWindow* l = label(t, id);
+    if (!l)
+        return 0;
+    const std::uint32_t colour = (static_cast<std::uint32_t>(l->red) << 16) |
+                                 (static_cast<std::uint32_t>(l->green) << 8) |
+                                 static_cast<std::uint32_t>(l->blue);
+    int n = 0;
+    for (int y = 0; y < l->Attr.H; ++y)
+        for (int x = 0; x < l->Attr.W; ++x)
+            n += near(screen(kTableX + l->Attr.X + x, kTableY + l->Attr.Y + y), colour, 60);
+    return n;
 }
 
 // The table: each planet's, angle's and cusp's sign glyph in its row and
@@ -362,6 +381,8 @@ inline void checkTable(const Pixel& screen, const Windows& w) {
             0.9);
         EXPECT_EQ(labelText(t, degreeId), std::to_string(pos.degree));
         EXPECT_EQ(labelText(t, minuteId), std::to_string(pos.minute));
+        EXPECT_GE(labelInk(screen, t, degreeId), 4);
+        EXPECT_GE(labelInk(screen, t, minuteId), 4);
     };
     for (int p = 0; p < PlanetCount; ++p)
         row(t->planetMenu, objectAt(p + 1), p, static_cast<std::int16_t>(ID_PLANET_DEG + p),
