@@ -67,9 +67,9 @@ void TMyChartScreen::OpenTxtWindow() {
     }
     textPane->ShowWindow(SW_SHOW);
     textPane->BringWindowToTop();
-    textPane->Invalidat();
+    textPane->Invalidate(false);
     if (textMenu)
-        textMenu->Invalidat();
+        textMenu->Invalidate(false);
 }
 
 void TMyChartScreen::CloseTxtWindow() {
@@ -276,8 +276,8 @@ void TMyChartScreen::setPopupButton() {
 
 void TMyChartScreen::InvalidateText() {
     if (textPane && textPane->IsWindowVisible())
-        textPane->Invalidat();
-    Invalidat();
+        textPane->Invalidate(false);
+    Invalidate(false);
 }
 
 // --- printing

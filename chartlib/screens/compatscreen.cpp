@@ -189,7 +189,7 @@ void TMyCompatScreen::panelConfirmed() {
     EnableButGetDial();
     if (textMenu)
         textMenu->ShowWindow(SW_SHOW);
-    Invalidat();
+    Invalidate(false);
     PostMessage(WM_COMMAND, CM_CALCULATE, 0);
 }
 
@@ -229,7 +229,7 @@ void TMyCompatScreen::Calculate() {
         wheel->aspectFirst = firsts;
         wheel->aspectSecond = seconds;
         wheel->Calculate(numbAsp);
-        wheel->Invalidat();
+        wheel->Invalidate(false);
     }
     if (table) {
         table->aspectCount = numbAsp;
@@ -237,7 +237,7 @@ void TMyCompatScreen::Calculate() {
         table->aspectFirst = firsts;
         table->aspectSecond = seconds;
         table->Calculate();
-        table->Invalidat();
+        table->Invalidate(false);
     }
     if (textPane && textPane->textWindow) {
         const std::vector<std::string> keys = compatTopicKeys(r);
@@ -250,7 +250,7 @@ void TMyCompatScreen::Calculate() {
     enableTextButton(CM_OPEN_TEXT, true);
     printable = 1;
     enablePrint(true);
-    Invalidat();
+    Invalidate(false);
 }
 
 // --- the printed header

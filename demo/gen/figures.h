@@ -44,4 +44,10 @@ struct AtlasCounts {
 // mape.bmp) and writes the lands, cities and their names as a description.
 AtlasCounts writeAtlas(const AtlasSources& src, const std::string& descriptionFile);
 
+// The interpretation topics of the compatibility page as a description: one
+// per pair of Sun signs "HCSxxSyy" (the smaller first) and one per aspect
+// "HCPaaAkkPbb" (first person's planet, aspect, partner's planet); the number
+// of topics written.
+std::size_t writeCompatTopics(const std::string& descriptionFile);
+
 } // namespace demo

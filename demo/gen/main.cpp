@@ -6,6 +6,7 @@
 //   demogen clip-sound NAME FILE     a clip's sound track
 //   demogen clip-size NAME           a clip's frame size, WxH
 //   demogen atlas DISC KD OUTLINES   the maps into DISC/data/img, the atlas into KD
+//   demogen compat-topics KD         the compatibility page's interpretation topics into KD
 //   demogen text IN OUT              UTF-8 text to Windows-1252 with CR LF line ends
 
 #include "demo/gen/figures.h"
@@ -25,8 +26,10 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: demogen pictures DISC | sounds DISC PROGRAM | clip-frames NAME | "
-                         "clip-sound NAME FILE | clip-size NAME | atlas DISC KD OUTLINES | text IN OUT\n");
+    std::fprintf(stderr,
+                 "usage: demogen pictures DISC | sounds DISC PROGRAM | clip-frames NAME | "
+                 "clip-sound NAME FILE | clip-size NAME | atlas DISC KD OUTLINES | compat-topics KD | "
+                 "text IN OUT\n");
     return 2;
 }
 
@@ -107,6 +110,10 @@ int main(int argc, char** argv) {
             const demo::AtlasCounts n = demo::writeAtlas(src, argv[3]);
             std::printf("demogen: atlas of %zu lands (%zu countries) and %zu cities (%zu names)\n", n.lands,
                         n.countries, n.cities, n.cityNames);
+            return 0;
+        }
+        if (cmd == "compat-topics" && argc == 3) {
+            std::printf("demogen: %zu compatibility topics\n", demo::writeCompatTopics(argv[2]));
             return 0;
         }
         if (cmd == "text" && argc == 4)

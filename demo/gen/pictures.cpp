@@ -317,6 +317,78 @@ void personPanel() {
     c.save(img("ppers.bmp"));
 }
 
+// The compatibility page: its background with the place of the names, the
+// table (the first person's planets by row, the partner's by column), the
+// panel of two persons with its captions (the program places the fields
+// beside them), the text pane, and the buttons of the page and the panel.
+void compatibilityPictures() {
+    Canvas c = pageBase("Compatibilidade", 23);
+    contentPanel(c, 466, 78, 794, 124);
+    c.save(img("pg_cmp.bmp"));
+
+    // Row r and column j of the grid as the program places the glyphs (menus
+    // at 21, 22 and 100, 22 in the table).
+    constexpr int kRowY[10] = {2, 20, 38, 56, 74, 92, 110, 128, 146, 164};
+    constexpr int kColumnX[10] = {1, 19, 37, 55, 73, 91, 109, 127, 145, 163};
+    const char* const planets[10] = {"So", "Lu", "Me", "Vê", "Ma", "Jú", "Sa", "Ur", "Ne", "Pl"};
+    const Rgb partner{236, 140, 170};
+    Canvas t(300, 212);
+    t.roundRect(
+        0, 0, 300, 212, 10,
+        [](double fy) {
+            return mix(Rgb{30, 26, 72}, Rgb{24, 18, 56}, fy);
+        },
+        2, Rgb{150, 124, 70});
+    for (int r = 0; r < 10; ++r) {
+        const int y = 22 + kRowY[r];
+        t.roundRect(2, y - 1, 76, y + 17, 3, [](double) { return Rgb{40, 34, 92}; });
+        t.text({planets[r], 4, y + 2, "Arial", 11, 700, kGold});
+        t.text({"\u00b0", 52, y + 2, "Arial", 11, 400, scale(kCream, 0.8)});
+        t.text({"'", 71, y + 2, "Arial", 11, 400, scale(kCream, 0.8)});
+        for (int j = 0; j < 10; ++j)
+            t.roundRect(
+                100 + kColumnX[j], y, 116 + kColumnX[j], y + 16, 2,
+                [](double) {
+                    return Rgb{34, 28, 80};
+                },
+                1, Rgb{70, 60, 130});
+    }
+    for (int j = 0; j < 10; ++j)
+        t.text({planets[j], 108 + kColumnX[j], 12, "Arial", 10, 700, partner, true, true});
+    t.save(img("ctabela.bmp"));
+
+    Canvas panel(440, 420);
+    parchment(panel, 10);
+    const Rgb ink{54, 47, 47};
+    const struct {
+        const char* caption;
+        int y;
+    } captions[] = {{"Pessoa", 6},       {"Nascimento", 32}, {"Hora", 58},       {"Verão", 84},
+                    {"Fuso", 110},       {"Latitude", 136},  {"Longitude", 162}, {"Parceiro(a)", 191},
+                    {"Nascimento", 217}, {"Hora", 243},      {"Verão", 269},     {"Fuso", 295},
+                    {"Latitude", 319},   {"Longitude", 347}};
+    for (const auto& k : captions)
+        panel.text({k.caption, 8, k.y + 2, "Arial", 12, 700, ink});
+    for (int x = 8; x < 432; ++x)
+        panel.set(x, 183, Rgb{130, 96, 40});
+    panel.cutOut(10);
+    panel.save(img("p_comp.bmp"));
+
+    Canvas pane(600, 440);
+    parchment(pane, 12);
+    pane.cutOut(12);
+    pane.save(img("p_ctexto.bmp"));
+
+    const struct {
+        const char* stem;
+        const char* label;
+        int w, h;
+    } faces[] = {{"b_cpes", "Pessoas", 104, 28}, {"b_ctxa", "Texto", 104, 28}, {"b_ctxf", "Fechar", 104, 28},
+                 {"b_cpga", "‹", 28, 24},        {"b_cpgp", "›", 28, 24},      {"b_cok", "OK", 80, 24}};
+    for (const auto& f : faces)
+        buttonFaces(f.stem, f.label, f.w, f.h);
+}
+
 void helpPanel() {
     Canvas c(520, 400);
     c.roundRect(
@@ -502,8 +574,9 @@ void writePictures() {
     const struct {
         const char* stem;
         const char* label;
-    } bar[] = {{"b_ini", "Início"}, {"b_sig", "Signos"}, {"b_pla", "Planetas"}, {"b_cas", "Casas"},
-               {"b_inf", "Info"},   {"b_aju", "Ajuda"},  {"b_mus", "Música"},   {"b_sai", "Sair"}};
+    } bar[] = {{"b_ini", "Início"}, {"b_sig", "Signos"}, {"b_pla", "Planetas"},
+               {"b_cas", "Casas"},  {"b_cmp", "Casal"},  {"b_inf", "Info"},
+               {"b_aju", "Ajuda"},  {"b_mus", "Música"}, {"b_sai", "Sair"}};
     for (const auto& b : bar)
         buttonFaces(b.stem, b.label, 66, 44);
     const struct {
@@ -525,6 +598,7 @@ void writePictures() {
     } panel[] = {{"b_pat", "Atlas"}, {"b_pma", "Mapa"}, {"b_pok", "Calcular"}};
     for (const auto& b : panel)
         buttonFaces(b.stem, b.label, 100, 28);
+    compatibilityPictures();
     writeGlyphs();
     helpPopupFrames();
     twinklingStar();

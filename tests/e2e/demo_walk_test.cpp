@@ -19,6 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "chartlib/screens/charttable.h"
+#include "chartlib/screens/chartwheel.h"
+#include "chartlib/screens/compatscreen.h"
+#include "chartlib/screens/personpanel.h"
+#include "chartlib/screens/perstxtwindow.h"
 #include "main/owlmain.h"
 #include "platform/backend/headless/driver.h"
 #include "platform/gdi/dib.h"
@@ -30,17 +35,20 @@
 #include "screenlib/base/hidebutton.h"
 #include "screenlib/base/knobject.h"
 #include "screenlib/base/mcisound.h"
+#include "screenlib/base/userinfo.h"
 #include "screenlib/screens/infoscreen.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe.h"
 #include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/myedit.h"
 #include "screenlib/screens/myhelpwindow.h"
 #include "screenlib/screens/myimage.h"
 #include "screenlib/screens/myintro.h"
 #include "screenlib/screens/mylists.h"
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/myscreen.h"
+#include "screenlib/screens/textlabel.h"
 #include "screenlib/screens/textwindow.h"
 
 namespace {
@@ -78,7 +86,7 @@ struct MenuButton {
     int x; // in the menu bar, which is at 0, 530
 };
 constexpr MenuButton kIni{"b_ini", 8}, kSig{"b_sig", 80}, kPla{"b_pla", 152}, kCas{"b_cas", 224},
-    kInf{"b_inf", 512}, kAju{"b_aju", 584}, kSai{"b_sai", 728};
+    kCmp{"b_cmp", 440}, kInf{"b_inf", 512}, kAju{"b_aju", 584}, kSai{"b_sai", 728};
 // Where the help panel HELPW lies on the page.
 constexpr int kHelpX = 140, kHelpY = 70;
 // Where the information page's picture list shows its pictures.
@@ -411,6 +419,114 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
         {"exit-again", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},
     };
     EXPECT_EQ(run(std::move(steps)), 0);
+}
+
+// Two saved persons paired on the compatibility page: the panel shows them,
+// OK casts both charts, the labels name them, the wheel and the table show
+// the aspects and the text pane opens on the topic of their Sun signs and
+// one per aspect.
+TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
+    // Ana (1 January 1970, 12:00, Lisbon) and Rui (15 August 1985, 18:30,
+    // Rio de Janeiro), the last used of the first and of the second slot.
+    const std::string persons = KORV_DEMO_PROGRAM "/korvelan.dat";
+    {
+        TMyUserInfoList list;
+        const struct {
+            const char* name;
+            std::int16_t day, month, year, hour, minute, zone, latit, longit;
+        } known[] = {{"Ana", 1, 1, 1970, 12, 0, 60, 38 * 60 + 43, 9 * 60 + 8},
+                     {"Rui", 15, 8, 1985, 18, 30, -180, -(22 * 60 + 54), 43 * 60 + 12}};
+        for (const auto& k : known) {
+            TMyUserInfo* p = list.getInfo(list.addNewInfo(0));
+            p->name = k.name;
+            p->day = k.day, p->month = k.month, p->year = k.year, p->hour = k.hour, p->minute = k.minute;
+            p->timZon = k.zone, p->latit = k.latit, p->longit = k.longit;
+        }
+        list.setLastInfo(0, 0);
+        list.setLastInfo(1, 1);
+        ASSERT_TRUE(TMyUserInfoList::writeFile("C:\\korvelan.dat", &list));
+    }
+    const auto compat = [&] { return dynamic_cast<TMyCompatScreen*>(page()); };
+    const auto paneText = [&] {
+        TMyCompatScreen* c = compat();
+        TMyTextWindow* t = c && c->textPane ? c->textPane->textWindow : nullptr;
+        std::unique_ptr<char[]> text(t ? t->GetTextClip() : nullptr);
+        return std::string(text ? text.get() : "");
+    };
+    const auto clickAt = [&](TWindow* w) {
+        RECT r;
+        GetWindowRect(w->HWindow, &r);
+        driver_->click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    std::vector<Step> steps = {
+        {"pair-intro",
+         [&] {
+             TMyIntroWindow* intro = frame()->introWindow;
+             return intro && intro->video && intro->video->flagPlay;
+         },
+         [&] { driver_->click(400, 300); }},
+        {"pair-home", [&] { return onPage("PGINI"); }, [&] { click(kCmp); }},
+        {"pair-page", [&] { return onPage("PGCMP"); },
+         [&] {
+             TMyCompatScreen* c = compat();
+             EXPECT_TRUE(buttonShows(kCmp, "p")) << "its own button is down";
+             EXPECT_GT(shows(picture("pg_cmp.bmp"), 0, 0, 466, 130, 320, 380), 0.3) << "the page's picture";
+             ASSERT_TRUE(c->wheel && c->table && c->textPane && c->textMenu && c->nameStatic &&
+                         c->nameStatic2);
+             EXPECT_FALSE(c->textPane->IsWindowVisible());
+             EXPECT_EQ(programState().names.NameHTopic, "HELP04");
+             for (TWindow* w : c->Children())
+                 if (auto* m = dynamic_cast<TMyMenu*>(w))
+                     if (TMyButton* b = m->ButtonWithId(TMyChartScreen::CM_OPEN_PERSON_DIALOG))
+                         clickAt(b);
+         }},
+        {"pair-panel",
+         [&] {
+             TMyCompatScreen* c = compat();
+             return c && c->panel && c->panel->IsWindowVisible() && c->panel->names(1);
+         },
+         [&] {
+             TMyPersonDialog* panel = compat()->panel;
+             EXPECT_EQ(panel->names(0)->GetSelIndex(), 0);
+             EXPECT_EQ(panel->names(1)->GetSelIndex(), 1);
+             EXPECT_FALSE(compat()->table->IsWindowVisible());
+             for (TWindow* w : panel->Children())
+                 if (auto* m = dynamic_cast<TMyMenu*>(w))
+                     if (TMyButton* ok = m->ButtonWithId(CM_PERSON_OK))
+                         clickAt(ok);
+         }},
+        {"pair-ok",
+         [&] {
+             TMyCompatScreen* c = compat();
+             return c && !c->panel && c->person2 && c->printable && !paneText().empty();
+         },
+         [&] {
+             TMyCompatScreen* c = compat();
+             EXPECT_EQ(c->nameStatic->text, "Ana");
+             EXPECT_EQ(c->nameStatic2->text, "Rui");
+             EXPECT_TRUE(c->table->IsWindowVisible());
+             EXPECT_GT(c->numbAsp, 0);
+             EXPECT_EQ(c->wheel->aspectCount, c->numbAsp);
+             // Both Suns: Capricorn and Leo, the smaller sign first.
+             const std::string text = paneText();
+             const std::size_t suns = text.find("Sol em Le\xE3o e Sol em");
+             EXPECT_NE(suns, std::string::npos);
+             EXPECT_LT(suns, text.find("HCS05S10"));
+             EXPECT_LT(text.find("HCS05S10"), text.find("HCP"));
+             EXPECT_NE(text.find(compatAspectKey(c->planetList[0], c->aspList[0], c->planetList2[0])),
+                       std::string::npos);
+             clickAt(c->textMenu->ButtonWithId(TMyChartScreen::CM_OPEN_TEXT));
+         }},
+        {"pair-text", [&] { return compat() && compat()->textPane->IsWindowVisible(); },
+         [&] {
+             EXPECT_GT(shows(picture("p_ctexto.bmp"), 100, 76, 30, 30, 540, 300), 0.5) << "the pane";
+             EXPECT_LT(shows(picture("p_ctexto.bmp"), 100, 76, 30, 30, 540, 300), 0.99) << "its text";
+             click(kSai);
+         }},
+        {"pair-exit", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},
+    };
+    EXPECT_EQ(run(std::move(steps)), 0);
+    std::filesystem::remove(persons);
 }
 
 } // namespace
