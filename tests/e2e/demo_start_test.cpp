@@ -211,8 +211,8 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
     std::unique_ptr<TWindow> menu(base->getObject("MNMAIN"));
     auto* bar = dynamic_cast<TMyMenu*>(menu.get());
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->buttonCount, 8);
-    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS", "MIS"})
+    EXPECT_EQ(bar->buttonCount, 9);
+    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS", "PGCMP", "MIS"})
         EXPECT_TRUE(bar->ButtonWithName(page)) << page;
     collect(bar, named);
     std::unique_ptr<TWindow> popup(base->getObject("MPHELP"));

@@ -133,7 +133,8 @@ vexmoor = subprocess.Popen([os.path.join(program, "vexmoor")], env=env)
 
 # The menu bar's buttons, centred at y 565.
 MENU_Y = 565
-BUTTONS = {"PGINI": 41, "PGSIG": 113, "PGPLA": 185, "PGCAS": 257, "MIS": 545, "AJUDA": 617, "SAIR": 761}
+BUTTONS = {"PGINI": 41, "PGSIG": 113, "PGPLA": 185, "PGCAS": 257, "PGCMP": 473, "MIS": 545, "AJUDA": 617,
+           "SAIR": 761}
 PAGES = {"PGINI": bmp("pg_ini.bmp"), "PGSIG": bmp("pg_sig.bmp"), "PGPLA": bmp("pg_pla.bmp"),
          "PGCAS": bmp("pg_cas.bmp")}
 # The exit question over the middle of the page, and its two buttons.
