@@ -17,6 +17,7 @@
 // intro the base does not hold leaves the window without one.
 
 #include "screenlib/screens/mywindow.h"
+#include "screenlib/screens/printpage.h"
 
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ public:
     int getMaxPage(TDC& dc, std::uint32_t& height) override;
     // The pane's page from y kPrintTop, whatever `y` is given.
     void Print(TDC& dc, int page, int y, TRect& rect) override;
-    static constexpr int kPrintTop = 100;
+    static constexpr int kPrintTop = printpage::kPrintTop;
 
     const char* streamableName() const override { return kClassName; }
     std::uint32_t classVersion() const override { return 1; }

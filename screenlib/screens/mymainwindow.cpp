@@ -3,13 +3,13 @@
 #include "platform/win/cursor.h"
 #include "platform/win/msg.h"
 #include "screenlib/base/base.h"
-#include "screenlib/screens/mainapp.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
 #include "screenlib/base/resindex.h"
 #include "screenlib/base/winfile.h"
 #include "screenlib/screens/balloon.h"
+#include "screenlib/screens/mainapp.h"
 
 namespace {
 
@@ -43,7 +43,10 @@ bool TMyMainWindow::PreProcessMsg(MSG& msg) {
         return true;
     if (msg.message == WM_PENDING_PAGE && msg.hwnd == HWindow) {
         // One name waits; a retry that finds none has been served already.
-        if (!pendingPage.empty()) {
+        if (pendingRemove) {
+            pendingRemove = false;
+            replaceObject(nullptr);
+        } else if (!pendingPage.empty()) {
             const std::string name = pendingPage;
             pendingPage.clear();
             replaceObject(name.c_str());
@@ -79,6 +82,14 @@ TMyWindow* TMyMainWindow::currentPage() const {
 }
 
 void TMyMainWindow::replaceObject(const char* name) {
+    TMyWindow* current = currentPage();
+    if (current && current->printing) {
+        // Its print job runs the queue from inside the page's command: the
+        // page stays until the job is over (resumePageChange).
+        pendingRemove = !name || !*name;
+        pendingPage = pendingRemove ? std::string() : std::string(name);
+        return;
+    }
     HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     HotObjects& hot = programState().hot;
     hot.flagDelScreen = 1;
@@ -88,12 +99,12 @@ void TMyMainWindow::replaceObject(const char* name) {
 
     if (!name || !*name) {
         pendingPage.clear();
+        pendingRemove = false;
         while (TWindow* c = GetFirstChild())
             delete c;
         ::SetCursor(previous);
         return;
     }
-    TMyWindow* current = currentPage();
     if (current && current->objectName == name) {
         ::SetCursor(previous);
         return;
@@ -134,6 +145,11 @@ void TMyMainWindow::replaceObject(const char* name) {
     ::SetCursor(previous);
 }
 
+void TMyMainWindow::resumePageChange() {
+    if (HWindow && (pendingRemove || !pendingPage.empty()))
+        PostMessage(WM_PENDING_PAGE, 0, 0);
+}
+
 TResult TMyMainWindow::EvMciNotify(WPARAM, LPARAM) {
     TMyMCISound* music = programState().sound.mainFoneMusic.get();
     if (music && !music->flagPause) {
@@ -150,6 +166,7 @@ TResult TMyMainWindow::EvMciNotify(WPARAM, LPARAM) {
 void TMyMainWindow::Read(ipstream& is, std::uint32_t) {
     firstPage.clear();
     pendingPage.clear();
+    pendingRemove = false;
     readMyWindowBase(is);
     if (is.good())
         firstPage = readNameText(is);

@@ -4,7 +4,9 @@
 // information page (24018) and plays the background music again from its
 // start when it has ended. A page change asked for while the current page
 // loads its children waits: the stage keeps the one name asked for last and
-// posts itself a retry, so nothing posted points at a text of its own.
+// posts itself a retry, so nothing posted points at a text of its own. A
+// change (or the removal) asked for while the current page prints waits for
+// the job's end: the page calls resumePageChange then.
 // One thread.
 
 #include "screenlib/screens/mywindow.h"
@@ -33,6 +35,9 @@ public:
     // empty removes the current page. A name the object base does not hold
     // keeps the current page.
     void replaceObject(const char* name);
+    // Posts the retry of a change that waited for a print job; nothing when
+    // none waits.
+    void resumePageChange();
     // The end of the background music: it starts again from the beginning.
     TResult EvMciNotify(WPARAM code, LPARAM deviceId) override;
 
@@ -44,8 +49,9 @@ public:
     // Text form (authoring): the window parameters, then the first page.
     static TMyMainWindow* import(const char* name, const char* text, int& pos, TWindow* parent);
 
-    std::string firstPage;   // empty for none
-    std::string pendingPage; // the change that waits for the page to load; empty for none
+    std::string firstPage;      // empty for none
+    std::string pendingPage;    // the change that waits for the page to load; empty for none
+    bool pendingRemove = false; // the removal of the page waits for its print job
 
 protected:
     explicit TMyMainWindow(StreamingCtor s) : TMyWindow(s) {}

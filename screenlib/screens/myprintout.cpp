@@ -5,6 +5,7 @@
 #include "platform/win/msg.h"
 #include "platform/win/styles.h"
 #include "screenlib/screens/mywindow.h"
+#include "screenlib/screens/printpage.h"
 
 namespace {
 
@@ -13,7 +14,19 @@ constexpr UINT kResizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NO
 } // namespace
 
 TMyPrintOut::TMyPrintOut(TPrinter* p, const char* title, TMyWindow* w, int s)
-    : TPrintout(title), printer(p), window(w), scale(static_cast<std::int16_t>(s)), mapMode(MM_ANISOTROPIC) {}
+    : TPrintout(title), printer(p), window(w), scale(static_cast<std::int16_t>(s)), mapMode(MM_ANISOTROPIC),
+      windowHandle(w ? w->HWindow : nullptr) {}
+
+bool TMyPrintOut::windowAlive() {
+    if (!window)
+        return false;
+    if (!windowHandle || IsWindow(windowHandle))
+        return true;
+    window = nullptr;
+    if (TPrintDC* dc = GetPrintDC())
+        TPrinter::SetUserAbort(dc->GetHDC());
+    return false;
+}
 
 void TMyPrintOut::GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& selToPage) {
     minPage = maxPage = selFromPage = selToPage = 0;
@@ -21,7 +34,7 @@ void TMyPrintOut::GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, in
 
 void TMyPrintOut::BeginPrinting() {
     TPrintDC* dc = GetPrintDC();
-    if (dc && window) {
+    if (dc && windowAlive()) {
         window->reFormat(*dc, 1);
         TRect rect(0, 0, PageSize.cx, PageSize.cy);
         BeginPage(rect);
@@ -35,13 +48,15 @@ void TMyPrintOut::BeginPrinting() {
 }
 
 bool TMyPrintOut::HasPage(int page) {
+    if (!windowAlive())
+        return false;
     const TPrintDialog::TData& data = printer->GetSetup();
     return page >= data.MinPage && page <= data.MaxPage;
 }
 
 void TMyPrintOut::PrintPage(int page, TRect& rect, uint) {
     TPrintDC* dc = GetPrintDC();
-    if (!dc || !window)
+    if (!dc || !windowAlive())
         return;
     BeginPage(rect);
     if (scale)
@@ -82,7 +97,7 @@ void TMyPrintOut::BeginPage(TRect& rect) {
         return;
     }
     // The window keeps its size; it prints on the whole printer page.
-    rect = TRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    rect = printpage::printableArea(dc);
     window->SendMessage(WM_SETREDRAW, 0, 0);
 }
 

@@ -2,11 +2,16 @@
 // TMyPrintOut: the print job of a page or its help window. The window lays
 // itself out for the printer, says how many pages it fills (getMaxPage) and
 // prints each page on the printer page in device units (0, 0, HORZRES,
-// VERTRES). With `scale` set the page is mapped to the window's size on the
-// screen instead, and the window is sized to its client area meanwhile.
-// Lives only during the print command; one thread.
+// VERTRES), the window breaking the pages once in getMaxPage. With `scale`
+// set the page is mapped to the window's size on the screen instead, and the
+// window is sized to its client area meanwhile.
+// The job runs the message queue between pages; a window that goes meanwhile
+// (its screen window destroyed) cancels the job, which then leaves no
+// output, and is not touched again. Lives only during the print command;
+// one thread.
 
 #include "platform/owl/printer.h"
+#include "platform/win/window.h"
 
 #include <cstdint>
 
@@ -14,7 +19,8 @@ class TMyWindow;
 
 class TMyPrintOut : public TPrintout {
 public:
-    // printer and window are borrowed and must outlive the job.
+    // printer is borrowed and must outlive the job; window is borrowed and
+    // checked through its screen window before every use.
     TMyPrintOut(TPrinter* printer, const char* title, TMyWindow* window, int scale);
 
     // No page range in the print dialog.
@@ -37,4 +43,9 @@ public:
     std::int16_t prevMode = 0;
     TSize oldViewportExt, oldWindowExt;
     TRect orgRect; // the window's screen rectangle before the page
+
+private:
+    // False (and the job cancelled) once the window's screen window is gone.
+    bool windowAlive();
+    HWND windowHandle = nullptr; // the window's screen window at construction
 };

@@ -18,6 +18,7 @@
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/myhelpwindow.h"
 #include "screenlib/screens/myintro.h"
+#include "screenlib/screens/mymainwindow.h"
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/myprintout.h"
 
@@ -166,7 +167,9 @@ bool TMyScreen::PreProcessMsg(MSG& msg) {
             reopenPopup();
         return true;
     case CM_TOGGLE_HELP:
-        toggleHelp(name);
+        // Not while a job prints the page or its help window.
+        if (!printing)
+            toggleHelp(name);
         return true;
     case CM_HELP_ABOUT:
     case CM_HELP_CONTENTS:
@@ -412,7 +415,9 @@ void TMyScreen::putOnClipboard(const TDib& dib) {
 // --- printing
 
 void TMyScreen::print() {
-    if (!printable && !helpWindow)
+    // The queue runs during the print dialog and the job: a print command
+    // arriving meanwhile must not replace the printer of the job in hand.
+    if (printing || (!printable && !helpWindow))
         return;
     auto* app = dynamic_cast<TMainApplication*>(GetApplicationObject());
     if (!app)
@@ -421,10 +426,14 @@ void TMyScreen::print() {
     delete app->Printer;
     app->Printer = new TPrinter(app);
     TMyWindow* printed = helpWindow ? static_cast<TMyWindow*>(helpWindow) : this;
+    // Neither the page (the stage waits) nor its help window (the toggle
+    // waits) goes while the job runs.
+    printing = printed->printing = 1;
     {
         TMyPrintOut job(app->Printer, " ", printed, 0);
         app->Printer->Print(Parent, job, true);
     }
+    printing = printed->printing = 0;
     delete app->Printer;
     app->Printer = nullptr;
     {
@@ -436,6 +445,8 @@ void TMyScreen::print() {
     else
         InvalidateText();
     delPrnDib();
+    if (auto* stage = dynamic_cast<TMyMainWindow*>(Parent))
+        stage->resumePageChange();
 }
 
 // --- stream and text form

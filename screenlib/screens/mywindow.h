@@ -78,8 +78,16 @@ public:
     virtual void copyTimerImages();
     virtual void SetChildData() {}
     virtual void reFormat(TDC& /*dc*/, int /*printing*/) {}
+    // Printing (screenlib/screens/printpage.h). The window's own picture
+    // is printed at one pixel a printer point, shrunk to fit the page's
+    // picture column and body (printedSize), centred in the column of `rect`
+    // (the printable area) from y down. Nothing without `composed`.
     virtual void Print(TDC& dc, int page, int y, TRect& rect);
+    // Without `composed`: height 0, 0 pages; else height := the printed
+    // picture's height, 1 page.
     virtual int getMaxPage(TDC& dc, std::uint32_t& height);
+    // The size Print gives the picture on that printer.
+    TSize printedSize(TDC& dc) const;
     virtual void Draw(TDC& dc, TRect& rect, int);
     virtual void DrawToDC(TDC& dc, TRect& rect);
     // True for a window that balloons of its descendants are shown on (a
@@ -165,6 +173,10 @@ public:
     std::int16_t holdRedraw = 0;
     std::int16_t holdDraw = 0;
     std::int16_t loading = 0;
+    // Nonzero while a print job of this window (a page, or its help window)
+    // runs: the job runs the message queue, and the stage keeps a page that
+    // prints until the job is over.
+    std::int16_t printing = 0;
 
 protected:
     struct StreamingCtor {};

@@ -7,6 +7,7 @@
 #include "platform/win/styles.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mywindow.h"
+#include "screenlib/screens/printpage.h"
 
 namespace {
 
@@ -250,22 +251,25 @@ bool TMyWindow::Contains(const TPoint& p) const {
     return p.x >= 0 && p.x < Attr.W && p.y >= 0 && p.y < Attr.H;
 }
 
+TSize TMyWindow::printedSize(TDC& dc) const {
+    return printpage::printedSize(dc, Attr.W, Attr.H, printpage::usablePageHeight(dc, printpage::kPrintTop));
+}
+
 int TMyWindow::getMaxPage(TDC& dc, std::uint32_t& height) {
     if (!composed) {
         height = 0;
         return 0;
     }
-    height = static_cast<std::uint32_t>(MulDiv(Attr.H, dc.GetDeviceCaps(LOGPIXELSY), 72));
+    height = static_cast<std::uint32_t>(printedSize(dc).cy);
     return 1;
 }
 
 void TMyWindow::Print(TDC& dc, int, int y, TRect& rect) {
     if (!composed)
         return;
-    // One screen pixel per printer point.
-    const int pw = MulDiv(Attr.W, dc.GetDeviceCaps(LOGPIXELSX), 72);
-    const int ph = MulDiv(Attr.H, dc.GetDeviceCaps(LOGPIXELSY), 72);
-    const int x = (rect.Width() - pw - 150) / 2 + 100;
+    const TSize size = printedSize(dc);
+    const int pw = size.cx, ph = size.cy;
+    const int x = rect.left + printpage::pictureX(rect, pw);
     TMemoryDC mem(dc);
     mem.SelectObject(*composed);
     const TPalette stock(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));

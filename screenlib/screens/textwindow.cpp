@@ -100,7 +100,7 @@ void TMyTextWindow::getNewTopic(const char* name, int mode) {
     forgetButtons();
     linesOfAll_.reset();
     lines = nullptr;
-    printNext = nullptr;
+    forgetPages();
     appended_.clear();
     topic.reset();
     firstLine = 0;
@@ -135,6 +135,7 @@ void TMyTextWindow::addTopic(const char* name, int mode) {
             } else {
                 topic = std::move(t);
                 lines = topic->lines();
+                forgetPages();
             }
         }
     }
@@ -160,7 +161,7 @@ void TMyTextWindow::joinLines() {
         copy(*t);
     linesOfAll_ = std::move(all);
     lines = linesOfAll_.get();
-    printNext = nullptr;
+    forgetPages();
 }
 
 void TMyTextWindow::afterChange() {
@@ -457,7 +458,7 @@ void TMyTextWindow::reFormat(TDC& dc, int printing) {
     forgetButtons();
     auto lay = [&](HelpTopic& t) {
         if (printing)
-            layOut(t, 0, dc.GetDeviceCaps(HORZRES) - kPrintNarrower, dc);
+            layOut(t, 0, printpage::printableArea(dc).Width() - kPrintNarrower, dc);
         else
             layOut(t, textRect.left, textRect.Width() - 1, dc);
         setColors(t, printing == 1);
@@ -465,7 +466,7 @@ void TMyTextWindow::reFormat(TDC& dc, int printing) {
     lay(*topic);
     for (const auto& t : appended_)
         lay(*t);
-    printNext = nullptr;
+    forgetPages();
     if (appended_.empty())
         lines = topic->lines();
     else
@@ -476,33 +477,51 @@ void TMyTextWindow::reFormat(TDC& dc, int printing) {
     }
 }
 
-int TMyTextWindow::printedOnPage(int from, int y, int limit) const {
-    int n = 0;
-    int at = y;
-    for (const TMyString* l = lines ? lines->getString(from) : nullptr; l; l = l->next) {
-        if (n > 0 && at + l->height > limit)
-            break;
-        at += l->height;
-        ++n;
+void TMyTextWindow::forgetPages() {
+    pageStarts_.clear();
+    printNext = nullptr;
+}
+
+int TMyTextWindow::getMaxPage(TDC& dc, std::uint32_t& height, int lead, int reserve) {
+    forgetPages();
+    lead = std::max(lead, 0);
+    std::int64_t total = lead;
+    if (topic && topic->headerLine())
+        total += std::max<int>(topic->headerLine()->height, 0);
+    const int count = lines ? lines->count() : 0;
+    for (const TMyString* l = count ? lines->first() : nullptr; l; l = l->next)
+        total += std::max<int>(l->height, 0);
+    height = static_cast<std::uint32_t>(std::min<std::int64_t>(total, UINT32_MAX));
+    if (count == 0) {
+        if (lead > 0)
+            pageStarts_.push_back(0);
+        return printedPages();
     }
-    return n;
+    // The pane's fitting rule: a run of lines fits while the sum of their
+    // heights does not exceed the page body's height.
+    const std::int64_t body = printpage::usablePageHeight(dc, reserve);
+    const TMyString* l = lines->first();
+    int index = 0;
+    std::int64_t used = lead;
+    bool first = true;
+    while (l) {
+        pageStarts_.push_back(index);
+        int n = 0;
+        for (; l && used + std::max<int>(l->height, 0) <= body; l = l->next, ++n, ++index)
+            used += std::max<int>(l->height, 0);
+        if (n == 0 && !(first && lead > 0)) {
+            // Taller than a page: alone on its page, cut at the foot.
+            l = l->next;
+            ++index;
+        }
+        used = 0;
+        first = false;
+    }
+    return printedPages();
 }
 
 int TMyTextWindow::getMaxPage(TDC& dc, std::uint32_t& height) {
-    height = 0;
-    if (topic && topic->headerLine())
-        height = static_cast<std::uint32_t>(std::max<int>(topic->headerLine()->height, 0));
-    if (!lines)
-        return 0;
-    height += static_cast<std::uint32_t>(std::max<std::int32_t>(lines->getAllSize(), 0));
-    const int count = lines->count();
-    if (count == 0)
-        return 0;
-    const int limit = dc.GetDeviceCaps(VERTRES) - kPrintLeft;
-    int pages = 0;
-    for (int from = 0; from < count; ++pages)
-        from += printedOnPage(from, kPrintLeft, limit);
-    return pages;
+    return getMaxPage(dc, height, 0, kPrintTop);
 }
 
 void TMyTextWindow::PrintTitle(TDC& dc, int& y, TRect&) {
@@ -516,6 +535,13 @@ void TMyTextWindow::PrintTitle(TDC& dc, int& y, TRect&) {
 void TMyTextWindow::Print(TDC& dc, int page, int y, TRect& rect) {
     if (!lines)
         return;
+    if (pageStarts_.empty()) {
+        std::uint32_t height = 0;
+        getMaxPage(dc, height);
+    }
+    const int pages = printedPages();
+    if (page < 1 || page > pages)
+        return;
     if (page > 1) {
         char number[16];
         std::snprintf(number, sizeof number, "- %2d -", page);
@@ -524,27 +550,22 @@ void TMyTextWindow::Print(TDC& dc, int page, int y, TRect& rect) {
         dc.SetBkMode(TRANSPARENT);
         const int n = static_cast<int>(std::strlen(number));
         const TSize size = dc.GetTextExtent(number, n);
-        dc.TextOut((rect.Width() - size.cx) / 2, kPageNumberY, number, n);
+        dc.TextOut(rect.left + (rect.Width() - size.cx) / 2, kPageNumberY, number, n);
         dc.RestoreFont();
     }
-    TMyString* from = page <= 1 ? lines->first() : printNext;
-    if (!from)
-        return;
-    int index = 0;
-    for (const TMyString* l = lines->first(); l && l != from; l = l->next)
-        ++index;
-    const int limit = rect.Height() - y;
-    const int n = printedOnPage(index, y, limit);
+    const int count = lines->count();
+    const int from = std::min(pageStarts_[page - 1], count);
+    const int to = page < pages ? std::min(pageStarts_[page], count) : count;
     TPoint at(kPrintLeft, y);
-    TMyString* l = from;
-    for (int i = 0; i < n && l; ++i, l = l->next) {
-        // A line taller than the page is cut at its foot.
+    TMyString* l = lines->getString(from);
+    for (int i = from; i < to && l; ++i, l = l->next) {
+        // A line taller than the page is cut at the foot of the sheet.
         const int saved = dc.SaveDC();
-        dc.IntersectClipRect(TRect(0, at.y, dc.GetDeviceCaps(HORZRES), std::max(limit, at.y + 1)));
+        dc.IntersectClipRect(TRect(rect.left, at.y, rect.right, std::max<int>(rect.bottom, at.y + 1)));
         l->draw(dc, at);
         dc.RestoreDC(saved);
     }
-    printNext = l;
+    printNext = page < pages ? lines->getString(to) : nullptr;
 }
 
 // --- stream and text form
@@ -557,7 +578,7 @@ void TMyTextWindow::Read(ipstream& is, std::uint32_t) {
     topic.reset();
     firstLine = 0;
     pageMenu = nullptr;
-    printNext = nullptr;
+    forgetPages();
     readGetBgBase(is);
     if (!is.good())
         return;

@@ -15,6 +15,7 @@
 
 #include "screenlib/base/mystring.h"
 #include "screenlib/base/storedclass.h"
+#include "screenlib/screens/printpage.h"
 #include "screenlib/screens/textlabel.h"
 
 #include <cstddef>
@@ -40,12 +41,11 @@ class TMyTextWindow : public TMyTextBaseWindow {
 public:
     static constexpr const char* kClassName = "TMyTextWindow";
     static TStreamableBase* build() { return new TMyTextWindow(StreamingCtor{}); }
-    // Printed lines start this far from the left edge of the page, and the
-    // text is laid out this much narrower than the page.
-    static constexpr int kPrintLeft = 100;
-    static constexpr int kPrintNarrower = 150;
-    // Where the page number of pages after the first is printed.
-    static constexpr int kPageNumberY = 50;
+    // The printed page's layout (screenlib/screens/printpage.h).
+    static constexpr int kPrintLeft = printpage::kPrintLeft;
+    static constexpr int kPrintNarrower = printpage::kPrintNarrower;
+    static constexpr int kPrintTop = printpage::kPrintTop;
+    static constexpr int kPageNumberY = printpage::kPageNumberY;
 
     // textRect: the whole window.
     TMyTextWindow(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
@@ -70,18 +70,33 @@ public:
     // Captures the background under the window again.
     void RegetFon() { FillBuffer(0); }
 
-    // --- printing
+    // --- printing, in the printer's device units (printpage.h)
     // Draws the topic's header line at (kPrintLeft, y) and moves y below it.
     void PrintTitle(TDC& dc, int& y, TRect& rect);
-    // Lays the text out again for the printer (nonzero) or the screen.
+    // Lays the text out again for the printer (nonzero: HORZRES -
+    // kPrintNarrower wide) or the screen; forgets the printed pages.
     void reFormat(TDC& dc, int printing) override;
-    // height := the header line's height and that of every line; the number
-    // of pages Print fills when it is given the page (0, 0, HORZRES,
-    // VERTRES) and the top kPrintLeft on every page.
+    // Breaks the lines into printed pages, once per layout, and returns how
+    // many there are. Each page's body is usablePageHeight(dc, reserve) tall;
+    // the first page's body begins with `lead` units that the caller prints
+    // itself (a header), then holds lines while lead plus their heights fit
+    // it; a later page holds lines while their heights fit it. A page takes
+    // at least one line (a taller one is cut at the foot of the sheet), except
+    // the first after a lead, which then holds the lead alone. 0 pages without
+    // lines and without a lead; 1 for a lead without lines.
+    // height := lead + the header line's height + every line's height.
+    int getMaxPage(TDC& dc, std::uint32_t& height, int lead, int reserve);
+    // No lead, reserve kPrintTop: the help window's pages from kPrintTop.
     int getMaxPage(TDC& dc, std::uint32_t& height) override;
-    // Prints page `page` (from 1, in order) from y down: lines while they end
-    // within rect's height less y, at least one (clipped when taller).
+    // Prints page `page` as getMaxPage broke it: for a page after the first
+    // its number ("- %2d -", centred in rect at kPageNumberY), then its lines
+    // from (kPrintLeft, y) down, cut at rect's foot. `rect` is the printable
+    // area. Without pages broken for this layout it breaks them first with
+    // no lead and reserve kPrintTop. A page beyond the count prints nothing.
+    // printNext := the next page's first line, null after the last page.
     void Print(TDC& dc, int page, int y, TRect& rect) override;
+    // Pages broken by the last getMaxPage for this layout; 0 when none.
+    int printedPages() const { return static_cast<int>(pageStarts_.size()); }
 
     // --- the page menu (each does nothing without one)
     void EnableMenu();
@@ -133,10 +148,13 @@ private:
     // The lines of every topic, in order, as copies that keep their own
     // topic's tables; `lines` when topics were appended.
     void joinLines();
-    // Lines printed on one page from `from`: from y down, while they end
-    // within `limit`, at least one.
-    int printedOnPage(int from, int y, int limit) const;
+    // The lines change: the printed pages are gone.
+    void forgetPages();
 
     std::vector<std::unique_ptr<HelpTopic>> appended_;
+    // First line of each printed page, for the lines of the current layout;
+    // a page ends where the next begins (a first page holding its lead alone
+    // begins where the second does).
+    std::vector<int> pageStarts_;
     std::unique_ptr<TMyStringList> linesOfAll_;
 };

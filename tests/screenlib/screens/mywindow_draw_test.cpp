@@ -197,6 +197,44 @@ TEST_F(StoredWindows, PrintingScalesTheOwnPictureToPrinterPoints) {
     AbortDoc(printer.hdc());
 }
 
+TEST_F(StoredWindows, APictureWiderThanThePageIsShrunkToItKeepingItsShape) {
+    // 800 x 300 pixels are 3333 x 1250 printer points at 300 dpi, wider than
+    // A4's 2480: shrunk to the picture column, 2480 - 150 wide.
+    writeBmp("wide.bmp", 800, 300, fill(kBlue));
+    writeBmp("tall.bmp", 60, 900, fill(kBlue));
+    buildBase("TMyWindow WIDE = 0, 0, 1, 1, 1, 0, 0, 0, 0x101, 0, 0, \"wide.bmp\", 0, 0, 0;\n"
+              "TMyWindow TALL = 0, 0, 1, 1, 1, 0, 0, 0, 0x101, 0, 0, \"tall.bmp\", 0, 0, 0;\n");
+    struct Case {
+        const char* name;
+        int w, h; // printed
+    };
+    // The tall one: 250 x 3750 points, into a body of 3508 - 100.
+    const Case cases[] = {{"WIDE", 2330, 300 * 2330 / 800}, {"TALL", 250 * 3408 / 3750, 3408}};
+    for (const Case& c : cases) {
+        auto w = object(c.name);
+        show(*w);
+        platform::print::PrinterDevice printer;
+        TDC dc(printer.hdc());
+        DOCINFO info;
+        ASSERT_GT(StartDoc(printer.hdc(), &info), 0);
+        ASSERT_GT(StartPage(printer.hdc()), 0);
+        TRect sheet(0, 0, printer.format().width, printer.format().height);
+        std::uint32_t height = 0;
+        EXPECT_EQ(w->getMaxPage(dc, height), 1);
+        EXPECT_EQ(height, static_cast<std::uint32_t>(c.h)) << c.name;
+        w->Print(dc, 1, 0, sheet);
+        const auto& page = printer.page();
+        const int x = (sheet.Width() - c.w - 150) / 2 + 100;
+        EXPECT_GE(x, 100) << c.name;
+        EXPECT_EQ(page.pixel(x, 0) & 0xFFFFFF, kBlue) << c.name;
+        EXPECT_EQ(page.pixel(x + c.w - 1, c.h - 1) & 0xFFFFFF, kBlue) << c.name;
+        EXPECT_EQ(page.pixel(x - 1, 0) & 0xFFFFFF, kWhite) << c.name;
+        EXPECT_EQ(page.pixel(x + c.w, 0) & 0xFFFFFF, kWhite) << c.name;
+        EXPECT_EQ(page.pixel(x, c.h) & 0xFFFFFF, kWhite) << c.name;
+        AbortDoc(printer.hdc());
+    }
+}
+
 TEST_F(StoredWindows, MouseSetsTheCursorInsideTheHitShapeOnly) {
     writeBmp("m.bmp", 40, 40, fill(kGreen));
     buildBase(

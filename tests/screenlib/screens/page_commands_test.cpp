@@ -171,6 +171,44 @@ TEST_F(PagePrinting, APageIsPrintedOnTheWholePrinterPage) {
     EXPECT_TRUE(app_->Printer == nullptr);
 }
 
+TEST_F(PagePrinting, APageChangeAskedForDuringTheJobWaitsForItsEnd) {
+    // The print dialog and the job run the queue: a page change, a second
+    // print and a help toggle arrive while the page prints.
+    struct Case {
+        const char* next; // null: the page is removed (the quit sequence)
+    };
+    for (const Case c : {Case{"PG2"}, Case{nullptr}}) {
+        platform::print::clearPrintedJobs();
+        std::filesystem::remove_all(out_);
+        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PG1");
+        driver_->pumpUntilIdle();
+        page_ = shownPage();
+        ASSERT_TRUE(page_ && page_->objectName == "PG1");
+        page_->printable = 1;
+        whenShown(TPrintDialog::kPortId, [&](HWND) {
+            post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, c.next);
+            post(*page_, TMyScreen::CM_PRINT);
+            post(*page_, TMyScreen::CM_TOGGLE_HELP, "HELP1");
+            driver_->pumpUntilIdle();
+            EXPECT_EQ(shownPage(), page_) << "the page stays while it prints";
+            driver_->key(VK_RETURN);
+        });
+        post(*page_, TMyScreen::CM_PRINT);
+        driver_->pumpUntilIdle();
+        ASSERT_EQ(platform::print::printedJobs().size(), 1u);
+        EXPECT_FALSE(platform::print::printedJobs()[0].aborted);
+        EXPECT_EQ(platform::print::printedJobs()[0].images.size(), 1u);
+        if (c.next) {
+            ASSERT_TRUE(shownPage());
+            EXPECT_EQ(shownPage()->objectName, "PG2");
+            EXPECT_FALSE(shownPage()->helpWindow);
+        } else {
+            EXPECT_EQ(stage_->GetFirstChild(), nullptr);
+        }
+        EXPECT_TRUE(app_->Printer == nullptr);
+    }
+}
+
 TEST_F(PagePrinting, WithHelpOpenItsTextIsPrintedInThePagesPlaceEveryLineOnceInOrder) {
     page_->printable = 0;
     programState().names.NameHTopic = "LONGA";

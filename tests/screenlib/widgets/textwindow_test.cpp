@@ -12,6 +12,7 @@
 #include "screenlib/base/hidebutton.h"
 #include "screenlib/base/topiclayout.h"
 #include "screenlib/screens/mymenu.h"
+#include "screenlib/screens/printpage.h"
 #include "screenlib/screens/textwindow.h"
 
 #include <cstdio>
@@ -66,6 +67,15 @@ protected:
         TextWindows::SetUp();
         writeBmp("normal.bmp", 20, 10, fill(kGreen));
         writeBmp("red.bmp", 20, 12, fill(kRed));
+    }
+    // The topic PRINT of these paragraphs in the pane, laid out for the printer.
+    TMyTextWindow* printedPane(const std::vector<std::string>& pars, TDC& printer,
+                               const std::string& extra = "") {
+        buildBase(std::string(kMaster) + pane() + topicOf("PRINT", pars, extra));
+        TMyTextWindow* t = paneFor("PRINT", 5);
+        if (t)
+            t->reFormat(printer, 1);
+        return t;
     }
     // The pane on the page, its text area exactly `lines` lines of the topic high.
     TMyTextWindow* paneFor(const char* key, int lines, int mode = 0) {
@@ -312,14 +322,11 @@ TEST_F(TextPane, PrintsEveryLineOnceInOrderOnPagesItCounts) {
         if (i == 70)
             pars.push_back("{pic 1} Figura alta");
     }
-    buildBase(std::string(kMaster) + pane() + topicOf("PRINT", pars, "IMAGE { \"tall.bmp\" }"));
-    TMyTextWindow* t = paneFor("PRINT", 5);
-    ASSERT_TRUE(t);
-
     platform::print::PrinterDevice printer(platform::print::PageFormat{},
                                            platform::print::printerFor({"", root_ + "/out"}));
     TDC pdc(printer.hdc());
-    t->reFormat(pdc, 1);
+    TMyTextWindow* t = printedPane(pars, pdc, "IMAGE { \"tall.bmp\" }");
+    ASSERT_TRUE(t);
     std::uint32_t height = 0;
     const int pages = t->getMaxPage(pdc, height);
     EXPECT_EQ(height, static_cast<std::uint32_t>(t->lines->getAllSize()));
@@ -349,4 +356,107 @@ TEST_F(TextPane, PrintsEveryLineOnceInOrderOnPagesItCounts) {
     EXPECT_EQ(text, expected);
     ASSERT_EQ(numbers.size(), static_cast<std::size_t>(pages - 1));
     EXPECT_EQ(numbers.front(), "- 2-"); // "-  2 -": the reader drops a double blank
+}
+
+// Pixels that are not white in the rows from y0 to y1 (every third column).
+int inked(const platform::gdi::Surface& sheet, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < sheet.width(); x += 3)
+            n += (sheet.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+}
+
+TEST_F(TextPane, AFirstPageHeaderAndTheTextShareThePagesTheCountSays) {
+    std::vector<std::string> pars;
+    for (int i = 1; i <= 130; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Linha %03d do texto impresso", i);
+        pars.push_back(line);
+    }
+    platform::print::PrinterDevice printer(platform::print::PageFormat{},
+                                           platform::print::printerFor({"", root_ + "/out"}));
+    TDC pdc(printer.hdc());
+    TMyTextWindow* t = printedPane(pars, pdc);
+    ASSERT_TRUE(t);
+    // A chart page's header: 600 units from the body's top, header space 150.
+    constexpr int kLead = 600, kReserve = 150;
+    const int body = printpage::usablePageHeight(pdc, kReserve);
+    EXPECT_EQ(body, printer.format().height - kReserve);
+    std::uint32_t height = 0;
+    const int pages = t->getMaxPage(pdc, height, kLead, kReserve);
+    EXPECT_EQ(height, static_cast<std::uint32_t>(kLead + t->lines->getAllSize()));
+    EXPECT_EQ(pages, t->printedPages());
+    // Never fewer pages than the text and header need at one body a page.
+    EXPECT_GE(pages, static_cast<int>((height + body - 1) / body));
+    EXPECT_GE(pages, 3);
+
+    const TRect area = printpage::printableArea(pdc);
+    DOCINFO doc;
+    doc.lpszDocName = "texto";
+    ASSERT_GT(StartDoc(printer.hdc(), &doc), 0);
+    for (int p = 1; p <= pages; ++p) {
+        StartPage(printer.hdc());
+        int y = printpage::kPrintTop;
+        if (p == 1) {
+            TFont font("Times New Roman", -50, 0, 0, 0, 700);
+            pdc.SelectObject(font);
+            pdc.TextOut(printpage::kPrintLeft, y, "Cabecalho da pagina", 19);
+            pdc.RestoreFont();
+            y += kLead;
+        }
+        TRect r = area;
+        t->Print(pdc, p, y, r);
+        // Nothing below the page body.
+        EXPECT_EQ(inked(printer.page(), printpage::kPrintTop + body, area.bottom), 0) << "page " << p;
+        EndPage(printer.hdc());
+        EXPECT_EQ(t->printNext == nullptr, p == pages) << p;
+    }
+    // A page beyond the count prints nothing.
+    StartPage(printer.hdc());
+    TRect r = area;
+    t->Print(pdc, pages + 1, printpage::kPrintTop, r);
+    EXPECT_EQ(inked(printer.page(), 0, area.bottom), 0);
+    EndPage(printer.hdc());
+    ASSERT_GT(EndDoc(printer.hdc()), 0);
+
+    std::vector<std::string> text = test_support::pdfLines(printer.lastFile());
+    std::erase_if(text, [](const std::string& l) { return std::regex_match(l, std::regex("- *[0-9]+ *-")); });
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), "Cabecalho da pagina");
+    text.erase(text.begin());
+    EXPECT_EQ(text, pars);
+}
+
+TEST_F(TextPane, PrinterPagesNoTallerThanTheirHeaderSpaceTakeOneLineAPage) {
+    buildBase(std::string(kMaster) + pane() + topicOf("FIVE", {"a", "b", "c", "d", "e"}));
+    TMyTextWindow* t = paneFor("FIVE", 5);
+    ASSERT_TRUE(t);
+    struct Case {
+        int sheetHeight, lead, reserve, pages;
+    };
+    const Case cases[] = {
+        {100, 0, 100, 5},  // VERTRES - 100 is 0
+        {100, 40, 150, 6}, // below 0; the lead takes the first page alone
+        {40, 0, 150, 5},
+        {3508, 0, 100, 1},
+    };
+    for (const Case& c : cases) {
+        platform::print::PrinterDevice printer(platform::print::PageFormat{300, 2480, c.sheetHeight},
+                                               platform::print::printerFor({"", root_ + "/out"}));
+        TDC pdc(printer.hdc());
+        t->reFormat(pdc, 1);
+        EXPECT_EQ(printpage::usablePageHeight(pdc, c.reserve), std::max(1, c.sheetHeight - c.reserve));
+        std::uint32_t height = 0;
+        EXPECT_EQ(t->getMaxPage(pdc, height, c.lead, c.reserve), c.pages)
+            << c.sheetHeight << " " << c.reserve;
+    }
+    // A header without text is one page; neither is none.
+    TScreenDC screen;
+    t->getNewTopic("NADA", 0);
+    std::uint32_t height = 9;
+    EXPECT_EQ(t->getMaxPage(screen, height, 300, 100), 1);
+    EXPECT_EQ(height, 300u);
+    EXPECT_EQ(t->getMaxPage(screen, height), 0);
+    EXPECT_EQ(height, 0u);
 }
