@@ -1,4 +1,5 @@
 #include "screenlib/screens/infoscreen.h"
+#include "screenlib/screens/printpage.h"
 
 #include "platform/media/mci.h"
 #include "platform/owl/dc.h"
@@ -658,27 +659,42 @@ void TMyInfoScreen::reFormat(TDC& dc, int printing) {
         title->setString(text->topic->headerLine());
 }
 
+int TMyInfoScreen::titleLead() const {
+    TMyTextWindow* text = textPane ? textPane->textWindow : nullptr;
+    if (!text)
+        return 0;
+    const TMyString* header = text->topic ? text->topic->headerLine() : nullptr;
+    return (header ? std::max<int>(header->height, 0) : 0) + kPrintGap;
+}
+
+TSize TMyInfoScreen::printedPicture(TDC& dc) const {
+    if (!prnDib)
+        return TSize(0, 0);
+    // Below the title, with its gap, within the first page's body.
+    const int room = printpage::usablePageHeight(dc, kPrintTop) - titleLead() - kPrintGap;
+    return printpage::printedSize(dc, prnDib->Width(), prnDib->Height(), room);
+}
+
 int TMyInfoScreen::getMaxPage(TDC& dc, std::uint32_t& height) {
     height = 0;
     if (!textPane)
         return 0;
-    textPane->getMaxPage(dc, height);
-    if (prnDib)
-        height += static_cast<std::uint32_t>(MulDiv(prnDib->Height(), dc.GetDeviceCaps(LOGPIXELSY), 72)) + 40;
-    // A page of no height still holds one.
-    const int usable = std::max(dc.GetDeviceCaps(VERTRES) - kPrintTop, 1);
-    if (height < static_cast<std::uint32_t>(usable))
+    const int picture = prnDib ? printedPicture(dc).cy + kPrintGap : 0;
+    TMyTextWindow* text = textPane->textWindow;
+    if (!text) {
+        // The picture alone.
+        height = static_cast<std::uint32_t>(picture);
         return 1;
-    return static_cast<int>((height + static_cast<std::uint32_t>(usable) - 1) /
-                            static_cast<std::uint32_t>(usable));
+    }
+    return text->getMaxPage(dc, height, titleLead() + picture, kPrintTop);
 }
 
 void TMyInfoScreen::PrintImages(TDC& dc, int& y, TRect& rect) {
     if (!prnDib)
         return;
-    const int pw = MulDiv(prnDib->Width(), dc.GetDeviceCaps(LOGPIXELSX), 72);
-    const int ph = MulDiv(prnDib->Height(), dc.GetDeviceCaps(LOGPIXELSY), 72);
-    const int x = (rect.Width() - pw - 150) / 2 + 100;
+    const TSize size = printedPicture(dc);
+    const int pw = size.cx, ph = size.cy;
+    const int x = rect.left + printpage::pictureX(rect, pw);
     TPalette* palette = programState().palettes.sysPalette;
     if (palette) {
         dc.SelectObject(*palette);

@@ -13,6 +13,7 @@
 // MM_MCINOTIFY: the page acts only on the notice of its own comment's device.
 
 #include "screenlib/screens/myscreen.h"
+#include "screenlib/screens/printpage.h"
 
 #include <array>
 #include <cstdint>
@@ -107,10 +108,11 @@ public:
     void reFormat(TDC& dc, int printing) override;
     int getMaxPage(TDC& dc, std::uint32_t& height) override;
     void Print(TDC& dc, int page, int y, TRect& rect) override;
-    // prnDib at one screen pixel a point, centred, from y down; y moves
-    // below it. Nothing without prnDib.
+    // prnDib at one screen pixel a point (shrunk to fit the first page,
+    // printedPicture), centred in the picture column of rect, from y down; y
+    // moves below it. Nothing without prnDib.
     void PrintImages(TDC& dc, int& y, TRect& rect);
-    static constexpr int kPrintTop = 100;
+    static constexpr int kPrintTop = printpage::kPrintTop;
     static constexpr int kPrintGap = 20;
 
     // --- navigation
@@ -185,6 +187,12 @@ private:
     bool hasComment() const;
     void clearPage();
     void showParts(bool show);
+    // What the first printed page holds above the text: the title line and
+    // its gap (nothing without a text window).
+    int titleLead() const;
+    // prnDib's printed size: a point a pixel, within the first page's body
+    // below the title and above a gap.
+    TSize printedPicture(TDC& dc) const;
 
     // The names of the object shown that the lists borrow.
     std::vector<char*> imageNames_, clipNames_;

@@ -486,8 +486,6 @@ int TMyTextWindow::getMaxPage(TDC& dc, std::uint32_t& height, int lead, int rese
     forgetPages();
     lead = std::max(lead, 0);
     std::int64_t total = lead;
-    if (topic && topic->headerLine())
-        total += std::max<int>(topic->headerLine()->height, 0);
     const int count = lines ? lines->count() : 0;
     for (const TMyString* l = count ? lines->first() : nullptr; l; l = l->next)
         total += std::max<int>(l->height, 0);
@@ -521,7 +519,10 @@ int TMyTextWindow::getMaxPage(TDC& dc, std::uint32_t& height, int lead, int rese
 }
 
 int TMyTextWindow::getMaxPage(TDC& dc, std::uint32_t& height) {
-    return getMaxPage(dc, height, 0, kPrintTop);
+    const int pages = getMaxPage(dc, height, 0, kPrintTop);
+    if (topic && topic->headerLine())
+        height += static_cast<std::uint32_t>(std::max<int>(topic->headerLine()->height, 0));
+    return pages;
 }
 
 void TMyTextWindow::PrintTitle(TDC& dc, int& y, TRect&) {

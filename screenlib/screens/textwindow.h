@@ -84,9 +84,11 @@ public:
     // at least one line (a taller one is cut at the foot of the sheet), except
     // the first after a lead, which then holds the lead alone. 0 pages without
     // lines and without a lead; 1 for a lead without lines.
-    // height := lead + the header line's height + every line's height.
+    // height := lead + every line's height (a caller that prints the topic's
+    // header line, PrintTitle, counts it in its lead).
     int getMaxPage(TDC& dc, std::uint32_t& height, int lead, int reserve);
-    // No lead, reserve kPrintTop: the help window's pages from kPrintTop.
+    // No lead, reserve kPrintTop: the help window's pages from kPrintTop;
+    // height := the header line's height + every line's height.
     int getMaxPage(TDC& dc, std::uint32_t& height) override;
     // Prints page `page` as getMaxPage broke it: for a page after the first
     // its number ("- %2d -", centred in rect at kPageNumberY), then its lines
