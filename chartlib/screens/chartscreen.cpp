@@ -286,14 +286,14 @@ int TMyChartScreen::getMaxPage(TDC& dc, std::uint32_t& height) {
     height = 0;
     if (!textPane)
         return 0;
-    textPane->getMaxPage(dc, height);
-    height += static_cast<std::uint32_t>(std::max(Height1Page(dc), 0));
-    // A device of at most kPageMargin lines still takes one per page.
-    const std::uint32_t usable =
-        static_cast<std::uint32_t>(std::max(dc.GetDeviceCaps(VERTRES) - kPageMargin, 1));
-    if (height < usable)
+    // The header is the first page's lead; the text pane breaks the pages
+    // (printpage.h), a body of VERTRES - kPageMargin each.
+    const int lead = std::max(Height1Page(dc), 0);
+    if (!textPane->textWindow) {
+        height = static_cast<std::uint32_t>(lead);
         return 1;
-    return static_cast<int>((height + usable - 1) / usable);
+    }
+    return textPane->textWindow->getMaxPage(dc, height, lead, kPageMargin);
 }
 
 void TMyChartScreen::reFormat(TDC& dc, int printing) {

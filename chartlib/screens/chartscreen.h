@@ -14,6 +14,7 @@
 #include "screenlib/base/base.h"
 #include "screenlib/base/programstate.h"
 #include "screenlib/screens/myscreen.h"
+#include "screenlib/screens/printpage.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -48,8 +49,10 @@ public:
     // shown; 24066 (text) while the help or the pane has a text.
     void setPopupButton() override;
     void InvalidateText() override;
-    // The pane's printed height and the header's; the page count for the
-    // usable height of the device's pages (at least 1 unit).
+    // The pages of the header and the pane's text as the pane breaks them
+    // (screenlib/screens/printpage.h): the header is the first page's lead,
+    // each page's body VERTRES - kPageMargin (at least 1 unit) from
+    // kPrintTop; height := the header's height and the text's.
     int getMaxPage(TDC& dc, std::uint32_t& height) override;
     void reFormat(TDC& dc, int printing) override;
     // Page 1: the header (when the page has its persons), then the pane's
@@ -78,9 +81,10 @@ public:
 protected:
     using TMyScreen::TMyScreen;
 
-    // Usable page height of the printed text below the top margin.
+    // Header space of a printed page (its body is VERTRES less this), and
+    // where the header and the text start.
     static constexpr int kPageMargin = 150;
-    static constexpr int kPrintTop = 100;
+    static constexpr int kPrintTop = printpage::kPrintTop;
 
     // Built from the object base as a child and created; null when the
     // name is empty or the object is missing or of another class.
