@@ -287,13 +287,13 @@ int TMyChartScreen::getMaxPage(TDC& dc, std::uint32_t& height) {
     if (!textPane)
         return 0;
     // The header is the first page's lead; the text pane breaks the pages
-    // (printpage.h), a body of VERTRES - kPageMargin each.
+    // (printpage.h), a body of VERTRES - pageReserve() each.
     const int lead = std::max(Height1Page(dc), 0);
     if (!textPane->textWindow) {
         height = static_cast<std::uint32_t>(lead);
         return 1;
     }
-    return textPane->textWindow->getMaxPage(dc, height, lead, kPageMargin);
+    return textPane->textWindow->getMaxPage(dc, height, lead, pageReserve());
 }
 
 void TMyChartScreen::reFormat(TDC& dc, int printing) {

@@ -51,8 +51,8 @@ public:
     void InvalidateText() override;
     // The pages of the header and the pane's text as the pane breaks them
     // (screenlib/screens/printpage.h): the header is the first page's lead,
-    // each page's body VERTRES - kPageMargin (at least 1 unit) from
-    // kPrintTop; height := the header's height and the text's.
+    // each page's body from kPrintTop, VERTRES - pageReserve() tall (at least 1 unit); height :=
+    // the header's height and the text's.
     int getMaxPage(TDC& dc, std::uint32_t& height) override;
     void reFormat(TDC& dc, int printing) override;
     // Page 1: the header (when the page has its persons), then the pane's
@@ -70,6 +70,9 @@ public:
 
     // Whether the header is printed (the page has its persons).
     virtual bool hasHeader() const = 0;
+    // Header space of the page's printed pages: a page's body is VERTRES
+    // less this (kPageMargin unless a page keeps another).
+    virtual int pageReserve() const { return kPageMargin; }
     // Casts the chart(s) and fills the children; nothing without the persons.
     virtual void Calculate() = 0;
 

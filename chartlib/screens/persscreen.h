@@ -61,6 +61,8 @@ public:
     int Print1Page(TDC& dc, int y, TRect& rect) override;
     int Height1Page(TDC& dc) override;
     bool hasHeader() const override { return person != nullptr; }
+    // The personal page keeps kPrintTop of header space on a printed page.
+    int pageReserve() const override { return kPrintTop; }
 
     // Casts the person's chart and refills the table, the wheel and the text.
     void Calculate() override;
