@@ -292,12 +292,17 @@ void TMyInfoScreen::zoomImage() {
     auto* picture = imageList ? dynamic_cast<TMyImageWindow*>(imageList->currentPicture) : nullptr;
     if (!picture || picture->zoomName.empty() || !programState().BASE)
         return;
+    const bool wasOpen = zoom != nullptr;
     delete zoom;
     zoom = nullptr;
     std::unique_ptr<TMyZoomImage> enlarged =
         programState().BASE->getObjectAs<TMyZoomImage>(picture->zoomName.c_str());
-    if (!enlarged)
+    if (!enlarged) {
+        // The one it replaced hid the page: without a new one it comes back.
+        if (wasOpen)
+            showInfo();
         return;
+    }
     hideInfo();
     zoom = enlarged.release();
     zoom->owner = this;

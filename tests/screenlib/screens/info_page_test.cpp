@@ -89,6 +89,7 @@ protected:
         s +=
             "TMyImageWindow P1 = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"pic.bmp\", 0, 0, 0, \"Z1\";\n"
             "TMyImageWindow P2 = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"red.bmp\", 0, 0, 0, 0;\n"
+            "TMyImageWindow P3 = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"red.bmp\", 0, 0, 0, \"ZNONE\";\n"
             "TMyZoomImage Z1 = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"blue.bmp\", 0, 0, 0;\n"
             "TMyAviWindow VBAD = 0, 0, 32, 24, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, \"broken.avi\", 0, 0;\n"
             "TMyWindow FON = 0, 0, 100, 100, 1, 0, 0, 0, 0x200, 0, 0, \"fon.bmp\", 0, 0, 0;\n"
@@ -97,7 +98,7 @@ protected:
             "TMyTextWindow TTXT = 0, 0, 100, 100, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 2, 2, 96, 96;\n"
             "TMyInfoTxtWindow PTXT = 0, 10, 100, 100, 1, 0, 0, 0, 1, 0, 0, \"pane.bmp\", 0, 0, 0, \"TTXT\";\n"
             "TMyStringWindow TIT = 0, 0, 100, 10, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0;\n"
-            "TKnObject OPIC = \"T01\", \"MREL\", \"FON\", IMG { \"P1\", \"P2\" }, VID { \"VBAD\" }, "
+            "TKnObject OPIC = \"T01\", \"MREL\", \"FON\", IMG { \"P1\", \"P2\", \"P3\" }, VID { \"VBAD\" }, "
             "\"comment.wav\", 1, 0;\n"
             "TKnObject OAUTO = \"T02\", 0, 0, 0, 0, \"comment.wav\", 1, 1;\n"
             "TKnObject OLONG = \"TLONG\", 0, 0, IMG { \"P2\" }, 0, 0, 0, 0;\n"
@@ -257,6 +258,15 @@ TEST_F(InfoPage, PicturesByLinkAndTheEnlargedPicture) {
     EXPECT_FALSE(info_->zoom);
     EXPECT_TRUE(info_->textPane->IsWindowVisible());
     EXPECT_TRUE(info_->imageList->IsWindowVisible());
+
+    // An enlarged picture replaced by one the base lacks: the page comes back.
+    command(CM_ZOOM_IMAGE);
+    ASSERT_TRUE(info_->zoom);
+    command(TMyInfoScreen::CM_LINK_SHOW, "P3");
+    ASSERT_EQ(info_->imageList->currentPicture->objectName, "P3");
+    command(CM_ZOOM_IMAGE);
+    EXPECT_FALSE(info_->zoom);
+    EXPECT_TRUE(info_->textPane->IsWindowVisible());
 }
 
 TEST_F(InfoPage, ACommentTakesTheMusicsPlaceAndGivesItBackWhereItStopped) {
