@@ -4,13 +4,16 @@
 // dummy audio driver), and its printout.
 #include "page_fixture.h"
 
+#include "platform/gdi/dib.h"
 #include "platform/media/mci.h"
 #include "platform/owl/printer.h"
 #include "platform/print/print_log.h"
 #include "platform/settings.h"
+#include "platform/win/clipboard.h"
 #include "screenlib/base/knobject.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/screens/infoscreen.h"
+#include "screenlib/screens/interscreen.h"
 #include "screenlib/screens/myimage.h"
 #include "screenlib/screens/mylists.h"
 #include "tests/platform/media/clip_maker.h"
@@ -71,6 +74,7 @@ protected:
         s += button("BR1", 0, TMyInfoScreen::CM_GOTO_INFO, "O01") +
              button("BR2", 25, TMyInfoScreen::CM_GOTO_INFO, "OPIC") +
              "TMyMenu MREL = 100, 100, 100, 10, 1, 0, 0, GR { \"BR1\", \"BR2\" }, 1, 0, 0, 0, 0, 0, 0;\n";
+        s += "HelpTopic HELP01 = PAR { \"Ajuda da interpretacao\" };\n";
         s += "HelpTopic H00000 = HEADER { \"Inicio\" }, PAR { \"Pagina inicial\" };\n";
         for (int i = 1; i <= 21; ++i) {
             char n[8];
@@ -106,6 +110,7 @@ protected:
             std::string(120, 'x') + ".wav\", 1, 0;\n";
         s += "TMyInfoScreen MIS = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"green.bmp\", 0, 0, CH { \"MNAV\" }, "
              "\"MN\", 0, \"LIMG\", \"PTXT\", \"TIT\", \"LVID\";\n"
+             "TMyInterScreen PINT = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"blue.bmp\", 0, 0, 0, \"MN\", 0;\n"
              "TMyScreen PG1 = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"red.bmp\", 0, 0, 0, \"MN\", 0;\n"
              "TMyMainWindow MAINW = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, \"PG1\";\n";
         return s;
@@ -269,6 +274,36 @@ TEST_F(InfoPage, PicturesByLinkAndTheEnlargedPicture) {
     EXPECT_TRUE(info_->textPane->IsWindowVisible());
 }
 
+TEST_F(InfoPage, CopiesTheTextAndTheShownPicture) {
+    enter("OPIC");
+    platform::win::resetClipboard();
+    command(TMyScreen::CM_COPY_TEXT);
+    const auto clip = platform::win::clipboardBytes(CF_TEXT);
+    ASSERT_TRUE(clip);
+    const std::string copied(clip->begin(), clip->end());
+    EXPECT_EQ(copied.c_str(), text());
+    EXPECT_NE(copied.find("Objeto 01"), std::string::npos);
+
+    platform::win::resetClipboard();
+    command(TMyScreen::CM_COPY_IMAGE);
+    EXPECT_TRUE(GetOpenClipboardWindow() == nullptr);
+    const auto bytes = platform::win::clipboardBytes(CF_DIB);
+    ASSERT_TRUE(bytes);
+    auto layout = platform::gdi::parsePackedDib(bytes->data(), bytes->size());
+    ASSERT_TRUE(layout) << layout.error();
+    auto px = platform::gdi::decodeDib(*layout);
+    ASSERT_TRUE(px);
+    ASSERT_EQ(px->width, 20);
+    ASSERT_EQ(px->height, 10);
+    // The picture centred in the list's area (100, 0, 100 x 50): at 140, 20.
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(px->rgb[static_cast<std::size_t>(y * 20 + x)], kGreen) << x << ", " << y;
+    EXPECT_EQ(shownAt(140, 20), kGreen);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    platform::win::resetClipboard();
+}
+
 TEST_F(InfoPage, ACommentTakesTheMusicsPlaceAndGivesItBackWhereItStopped) {
     enter(nullptr, true);
     ASSERT_TRUE(music());
@@ -338,6 +373,34 @@ TEST_F(InfoPage, LeavingDuringACommentGivesTheMusicBack) {
     ASSERT_TRUE(music());
     EXPECT_EQ(music()->flagPlay, 1);
     EXPECT_TRUE(music()->noticeWindow() == stage_->HWindow);
+}
+
+// The interpretation page: its help topic, not printed, its help window's
+// text copied, and a click on it dismissing the help.
+TEST_F(InfoPage, TheInterpretationPageHasOnlyItsHelp) {
+    enter();
+    post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PINT");
+    driver_->pumpUntilIdle();
+    auto* inter = dynamic_cast<TMyInterScreen*>(shownPage());
+    ASSERT_TRUE(inter);
+    EXPECT_EQ(programState().names.NameHTopic, "HELP01");
+    EXPECT_EQ(inter->printable, 0);
+    post(*inter, TMyScreen::CM_TOGGLE_HELP, "HELP1");
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(inter->helpWindow && inter->helpWindow->textWindow);
+    platform::win::resetClipboard();
+    post(*inter, TMyScreen::CM_COPY_TEXT);
+    driver_->pumpUntilIdle();
+    const auto clip = platform::win::clipboardBytes(CF_TEXT);
+    ASSERT_TRUE(clip);
+    std::unique_ptr<char[]> shown(inter->helpWindow->textWindow->GetTextClip());
+    ASSERT_TRUE(shown);
+    EXPECT_NE(std::string(shown.get()).find("Ajuda da interpretacao"), std::string::npos);
+    EXPECT_EQ(std::string(clip->begin(), clip->end()).c_str(), std::string(shown.get()));
+    platform::win::resetClipboard();
+    post(*inter, CM_DISMISS_POPUP_HELP);
+    driver_->pumpUntilIdle();
+    EXPECT_FALSE(inter->helpWindow);
 }
 
 class InfoPrinting : public InfoPage {
