@@ -6,6 +6,7 @@
 #include "chartlib/screens/personpanel.h"
 #include "chartlib/screens/persscreen.h"
 #include "chartlib/screens/perstxtwindow.h"
+#include "chartlib/screens/predictscreen.h"
 #include "screenlib/screens/window_textform.h"
 
 namespace {
@@ -18,6 +19,9 @@ constexpr char kWindow[] = "the window parameters";
 constexpr char kCompatPage[] = "the screen parameters, then the names of the first person's label, the "
                                "partner's label, the table, the wheel, the text pane, the person panel and "
                                "the text menu";
+constexpr char kPredictPage[] =
+    "the screen parameters, then the names of the name label, the table, the wheel, "
+    "the text pane, the person panel, the text menu and the date panel";
 constexpr char kTextPane[] = "the window parameters, then the name of the text window";
 constexpr char kPersonScreen[] =
     "the screen parameters, then the names of the name label, table, wheel, text "
@@ -47,6 +51,7 @@ constexpr TStoredClass kClasses[] = {
     // the chart pages
     stored<TMyPersonScreen>(&windowTextForm<TMyPersonScreen, kPersonScreen>),
     stored<TMyCompatScreen>(&windowTextForm<TMyCompatScreen, kCompatPage>),
+    stored<TMyPredictingScreen>(&windowTextForm<TMyPredictingScreen, kPredictPage>),
 };
 
 } // namespace
