@@ -182,7 +182,7 @@ void TMyPredictingScreen::panelConfirmed() {
     EnableButGetDial();
     if (textMenu)
         textMenu->ShowWindow(SW_SHOW);
-    Invalidat();
+    Invalidate(true);
     const bool moved = CheckBirthDate() != 0;
     if (datePanel && person) {
         if (moved)
@@ -265,7 +265,7 @@ void TMyPredictingScreen::Calculate() {
     enablePrint(true);
     if (datePanel)
         datePanel->EnableBut();
-    Invalidat();
+    Invalidate(true);
 }
 
 void TMyPredictingScreen::fillChildren() {

@@ -4,6 +4,7 @@
 // it interprets and showing its key, so a wrong key shows on the screen.
 
 #include "demo/gen/figures.h"
+#include "demo/gen/topic_text.h"
 
 #include <array>
 #include <cstdio>
@@ -46,29 +47,6 @@ constexpr std::array<Aspect, 9> kAspects = {{
     {"em sesquiquadratura com", "provocam-se: uma inquietação que pode levar a crescer."},
 }};
 
-std::string capitalised(const std::string& s) {
-    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z')
-        return static_cast<char>(s[0] - 'a' + 'A') + s.substr(1);
-    return s;
-}
-
-// "a" before an article contracts: "ao", "à".
-std::string joined(const std::string& aspect, const std::string& planet) {
-    if (aspect.ends_with(" a") && planet.starts_with("o "))
-        return aspect + "o " + planet.substr(2);
-    if (aspect.ends_with(" a") && planet.starts_with("a "))
-        return aspect.substr(0, aspect.size() - 1) + "à " + planet.substr(2);
-    return aspect + " " + planet;
-}
-
-// The title (what the topic interprets) in its first paragraph: the pane
-// shows no header line.
-void topic(std::ofstream& out, const std::string& name, const std::string& title, const std::string& text) {
-    out << "HelpTopic " << name << " = PAR { \"{b}{color 1}" << title << "{color 0}{/b}\" },\n"
-        << "    PAR { \"" << text << "\" },\n"
-        << "    PAR { \"{i}" << name << "{/i}\" };\n";
-}
-
 std::string signsText(int a, int b) {
     const char* ea = kElements[static_cast<std::size_t>(a % 4)];
     const char* eb = kElements[static_cast<std::size_t>(b % 4)];
@@ -93,10 +71,10 @@ std::size_t writeCompatTopics(const std::string& descriptionFile) {
     for (int a = 0; a < 12; ++a)
         for (int b = a; b < 12; ++b) {
             std::snprintf(key, sizeof key, "HCS%02dS%02d", a + 1, b + 1);
-            topic(out, key,
-                  std::string("Sol em ") + kSigns[static_cast<std::size_t>(a)] + " e Sol em " +
-                      kSigns[static_cast<std::size_t>(b)],
-                  signsText(a, b));
+            writeTopic(out, key,
+                       std::string("Sol em ") + kSigns[static_cast<std::size_t>(a)] + " e Sol em " +
+                           kSigns[static_cast<std::size_t>(b)],
+                       signsText(a, b));
             ++n;
         }
     for (int i = 0; i < 10; ++i)
@@ -108,9 +86,9 @@ std::size_t writeCompatTopics(const std::string& descriptionFile) {
                 const std::string second =
                     std::string(kPlanets[static_cast<std::size_t>(j)]) + " do parceiro";
                 const std::string title = capitalised(first) + " da pessoa " + joined(asp.name, second);
-                topic(out, key, title,
-                      capitalised(kRoles[static_cast<std::size_t>(i)]) + " de um e " +
-                          kRoles[static_cast<std::size_t>(j)] + " do outro " + asp.meaning);
+                writeTopic(out, key, title,
+                           capitalised(kRoles[static_cast<std::size_t>(i)]) + " de um e " +
+                               kRoles[static_cast<std::size_t>(j)] + " do outro " + asp.meaning);
                 ++n;
             }
     if (!out)

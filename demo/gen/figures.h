@@ -49,5 +49,9 @@ AtlasCounts writeAtlas(const AtlasSources& src, const std::string& descriptionFi
 // "HCPaaAkkPbb" (first person's planet, aspect, partner's planet); the number
 // of topics written.
 std::size_t writeCompatTopics(const std::string& descriptionFile);
+// The interpretation topics of the prediction page as a description: one
+// per key "HAPttAaaPnn" the page can form (transit planet, aspect, natal
+// point) and "HAP000"; the number of topics written.
+std::size_t writePredictionTopics(const std::string& descriptionFile);
 
 } // namespace demo

@@ -7,6 +7,7 @@
 //   demogen clip-size NAME           a clip's frame size, WxH
 //   demogen atlas DISC KD OUTLINES   the maps into DISC/data/img, the atlas into KD
 //   demogen compat-topics KD         the compatibility page's interpretation topics into KD
+//   demogen prediction-topics KD     the prediction page's interpretation topics into KD
 //   demogen text IN OUT              UTF-8 text to Windows-1252 with CR LF line ends
 
 #include "demo/gen/figures.h"
@@ -29,7 +30,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: demogen pictures DISC | sounds DISC PROGRAM | clip-frames NAME | "
                  "clip-sound NAME FILE | clip-size NAME | atlas DISC KD OUTLINES | compat-topics KD | "
-                 "text IN OUT\n");
+                 "prediction-topics KD | text IN OUT\n");
     return 2;
 }
 
@@ -114,6 +115,10 @@ int main(int argc, char** argv) {
         }
         if (cmd == "compat-topics" && argc == 3) {
             std::printf("demogen: %zu compatibility topics\n", demo::writeCompatTopics(argv[2]));
+            return 0;
+        }
+        if (cmd == "prediction-topics" && argc == 3) {
+            std::printf("demogen: %zu prediction topics\n", demo::writePredictionTopics(argv[2]));
             return 0;
         }
         if (cmd == "text" && argc == 4)

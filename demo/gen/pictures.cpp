@@ -389,6 +389,53 @@ void compatibilityPictures() {
         buttonFaces(f.stem, f.label, f.w, f.h);
 }
 
+// The prediction page: its background with the table's place, the person
+// panel with its captions (the program places the fields beside them), the
+// date panel and the text pane; the buttons of the date panel and the text
+// menu (the panel's are the personal panel's).
+void predictionPictures() {
+    Canvas c = pageBase("Previsão do dia", 17);
+    contentPanel(c, 466, 114, 794, 438);
+    c.text({"Trânsito", 478, 118, "Arial", 13, 700, kGold});
+    c.text({"Natal", 594, 118, "Arial", 13, 700, kGold});
+    c.text({"Horas", 680, 118, "Arial", 13, 700, kGold});
+    c.save(img("pg_pre.bmp"));
+
+    Canvas panel(340, 330);
+    parchment(panel, 10);
+    const Rgb ink{54, 47, 47};
+    const struct {
+        const char* caption;
+        int y;
+    } captions[] = {{"Nome", 6},   {"Nascimento", 34}, {"Hora", 60},       {"Horário de verão", 86},
+                    {"Fuso", 112}, {"Latitude", 138},  {"Longitude", 164}, {"No dia: verão", 190},
+                    {"Fuso", 216}, {"Latitude", 242},  {"Longitude", 268}};
+    for (const auto& k : captions)
+        panel.text({k.caption, 8, k.y + 2, "Arial", 12, 700, ink});
+    panel.cutOut(10);
+    panel.save(img("p_pred.bmp"));
+
+    Canvas date(320, 80);
+    parchment(date, 8);
+    date.cutOut(8);
+    date.save(img("p_data.bmp"));
+
+    Canvas pane(460, 420);
+    parchment(pane, 12);
+    pane.cutOut(12);
+    pane.save(img("p_texto.bmp"));
+
+    const struct {
+        const char* stem;
+        const char* label;
+        int w, h;
+    } faces[] = {{"b_pes", "Pessoa", 104, 28}, {"b_cal", "Calcular", 90, 28}, {"b_prx", "Próximo", 90, 28},
+                 {"b_txa", "Texto", 104, 28},  {"b_txf", "Fechar", 104, 28},  {"b_dme", "‹", 18, 18},
+                 {"b_dma", "›", 18, 18}};
+    for (const auto& f : faces)
+        buttonFaces(f.stem, f.label, f.w, f.h);
+}
+
 void helpPanel() {
     Canvas c(520, 400);
     c.roundRect(
@@ -574,9 +621,9 @@ void writePictures() {
     const struct {
         const char* stem;
         const char* label;
-    } bar[] = {{"b_ini", "Início"}, {"b_sig", "Signos"}, {"b_pla", "Planetas"},
-               {"b_cas", "Casas"},  {"b_cmp", "Casal"},  {"b_inf", "Info"},
-               {"b_aju", "Ajuda"},  {"b_mus", "Música"}, {"b_sai", "Sair"}};
+    } bar[] = {{"b_ini", "Início"},   {"b_sig", "Signos"}, {"b_pla", "Planetas"}, {"b_cas", "Casas"},
+               {"b_pre", "Previsão"}, {"b_cmp", "Casal"},  {"b_inf", "Info"},     {"b_aju", "Ajuda"},
+               {"b_mus", "Música"},   {"b_sai", "Sair"}};
     for (const auto& b : bar)
         buttonFaces(b.stem, b.label, 66, 44);
     const struct {
@@ -599,6 +646,7 @@ void writePictures() {
     for (const auto& b : panel)
         buttonFaces(b.stem, b.label, 100, 28);
     compatibilityPictures();
+    predictionPictures();
     writeGlyphs();
     helpPopupFrames();
     twinklingStar();

@@ -14,6 +14,7 @@
 
 #include "chartlib/screens/charttables.h"
 #include "chartlib/screens/personpanel.h"
+#include "chartlib/screens/predictscreen.h"
 #include "main/owlmain.h"
 #include "platform/backend/headless/driver.h"
 #include "platform/gdi/dib.h"
@@ -211,8 +212,8 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
     std::unique_ptr<TWindow> menu(base->getObject("MNMAIN"));
     auto* bar = dynamic_cast<TMyMenu*>(menu.get());
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->buttonCount, 9);
-    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS", "PGCMP", "MIS"})
+    EXPECT_EQ(bar->buttonCount, 10);
+    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS", "PGPRE", "PGCMP", "MIS"})
         EXPECT_TRUE(bar->ButtonWithName(page)) << page;
     collect(bar, named);
     std::unique_ptr<TWindow> popup(base->getObject("MPHELP"));
@@ -376,6 +377,60 @@ TEST_F(Demo, ChartGlyphsAreMaskedPicturesOfTheirButtonsSize) {
             EXPECT_GT(differ, 10) << (*other)[p];
         }
     }
+}
+
+// The prediction page: its children in the base with their classes and
+// pictures, and a topic for every key it can form that names what it
+// interprets.
+TEST_F(Demo, PredictionPageHasItsChildrenAndATopicForEveryKey) {
+    auto base = TBase::readBase("C:\\data\\base\\korvelan.db", "C:\\");
+    ASSERT_TRUE(base);
+    base->loadCmt();
+    auto page = base->getObjectAs<TMyPredictingScreen>("PGPRE");
+    ASSERT_TRUE(page);
+    Named named;
+    collect(page.get(), named);
+    for (const std::string* name :
+         {&page->nameStaticName, &page->tableName, &page->wheelName, &page->textPaneName, &page->panelName,
+          &page->textMenuName, &page->datePanelName}) {
+        std::unique_ptr<TWindow> w(base->getObject(name->c_str()));
+        ASSERT_TRUE(w) << *name;
+        collect(w.get(), named);
+    }
+    for (const std::string& name : named.disc)
+        EXPECT_TRUE(platform::rtl::isFile("D:\\" + name)) << name;
+    for (int n : {17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 100, 102, 44, 45, 46, 57, 58, 117, 155})
+        EXPECT_TRUE(base->getComment(static_cast<std::uint16_t>(n))) << n;
+    EXPECT_TRUE(base->getHelpTopic("HELP07"));
+
+    // The title: the first paragraph's text without its inline codes (0x01,
+    // code, argument).
+    const auto title = [&](const std::string& key) {
+        auto topic = base->getHelpTopic(key.c_str());
+        EXPECT_TRUE(topic && topic->firstPar()) << key;
+        std::string plain;
+        if (topic && topic->firstPar())
+            for (std::size_t i = 0; i < topic->firstPar()->text.size(); ++i) {
+                if (topic->firstPar()->text[i] == '\x01')
+                    i += 2;
+                else
+                    plain += topic->firstPar()->text[i];
+            }
+        return plain;
+    };
+    EXPECT_EQ(title("HAP000"), "Um dia sem tr\xE2nsitos");
+    // Windows-1252 in the base: "Júpiter", "trígono", "Sol".
+    EXPECT_EQ(title(transitAspectKey(5, 4, 0)), "J\xFApiter em tr\xEDgono com o Sol natal");
+    EXPECT_EQ(title(transitAspectKey(0, 6, 11)), "O Sol em oposi\xE7\xE3o ao Meio do C\xE9u natal");
+    int topics = 0;
+    for (int t = 0; t < TransitPlanetCount; ++t)
+        for (const std::int16_t a : TransitAspects)
+            for (int n = 0; n < 12; ++n)
+                if (t != TransitMoon) {
+                    EXPECT_FALSE(title(transitAspectKey(t, a, n)).empty()) << transitAspectKey(t, a, n);
+                    ++topics;
+                }
+    EXPECT_EQ(topics, 8 * 5 * 12);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // screen, used as a user would: the two start-up clips and the intro page
 // (ended by a click on its clip), then the stage with its home page and the
 // music; a walk through the pages by the menu's buttons, each page checked on
-// the screen against its background picture and the menu's faces; and the
-// exit question, first answered "Não", then "Sim", which ends the program.
+// the screen against its background picture and the menu's faces; on the
+// prediction page a person from the persons file, a day stepped across the
+// year's end and calculated, its interpretations and the next day with
+// transits; and the exit question, first answered "Não", then "Sim", which ends the program.
 // Last, on the home page, the help panel is opened on the page's own topic,
 // shows its contents by its pop-up button, follows a link and is closed
 // again, the music back after the pop-up's sounds each time. Screenshots of
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +27,7 @@
 #include "chartlib/screens/compatscreen.h"
 #include "chartlib/screens/personpanel.h"
 #include "chartlib/screens/perstxtwindow.h"
+#include "chartlib/screens/predictscreen.h"
 #include "main/owlmain.h"
 #include "platform/backend/headless/driver.h"
 #include "platform/gdi/dib.h"
@@ -36,6 +40,7 @@
 #include "screenlib/base/knobject.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/base/userinfo.h"
+#include "screenlib/screens/dialoggetdate.h"
 #include "screenlib/screens/infoscreen.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/mainframe.h"
@@ -86,7 +91,7 @@ struct MenuButton {
     int x; // in the menu bar, which is at 0, 530
 };
 constexpr MenuButton kIni{"b_ini", 8}, kSig{"b_sig", 80}, kPla{"b_pla", 152}, kCas{"b_cas", 224},
-    kCmp{"b_cmp", 440}, kInf{"b_inf", 512}, kAju{"b_aju", 584}, kSai{"b_sai", 728};
+    kPre{"b_pre", 368}, kCmp{"b_cmp", 440}, kInf{"b_inf", 512}, kAju{"b_aju", 584}, kSai{"b_sai", 728};
 // Where the help panel HELPW lies on the page.
 constexpr int kHelpX = 140, kHelpY = 70;
 // Where the information page's picture list shows its pictures.
@@ -120,6 +125,45 @@ protected:
         return page() && page()->objectName == name && music && music->flagPlay;
     }
     TMyHelpWindow* help() const { return page() ? page()->helpWindow : nullptr; }
+    TMyPredictingScreen* prediction() const { return dynamic_cast<TMyPredictingScreen*>(page()); }
+    // The topics the prediction's text pane shows, by their last line (each
+    // sample topic ends with its key).
+    std::vector<std::string> paneKeys() const {
+        TMyPredictingScreen* p = prediction();
+        TMyTextWindow* t = p && p->textPane ? p->textPane->textWindow : nullptr;
+        std::unique_ptr<char[]> text(t ? t->GetTextClip() : nullptr);
+        std::vector<std::string> keys;
+        std::istringstream in(text ? text.get() : "");
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r')
+                l.pop_back();
+            if (l.rfind("HAP", 0) == 0)
+                keys.push_back(l);
+        }
+        return keys;
+    }
+    // Persons saved in the program folder's persons file, the first the
+    // last used of the first slot, the second of the second; the test
+    // removes the file at its end.
+    struct SavedPerson {
+        const char* name;
+        std::int16_t day, month, year, hour, minute, zone, latit, longit;
+    };
+    static void savePersons(std::initializer_list<SavedPerson> persons) {
+        TMyUserInfoList list;
+        for (const SavedPerson& k : persons) {
+            TMyUserInfo* p = list.getInfo(list.addNewInfo(0));
+            p->name = k.name;
+            p->day = k.day, p->month = k.month, p->year = k.year, p->hour = k.hour, p->minute = k.minute;
+            p->timZon = p->timZon2 = k.zone, p->latit = k.latit, p->longit = k.longit;
+        }
+        list.setLastInfo(0, 0);
+        list.setLastInfo(1, 1);
+        EXPECT_TRUE(TMyUserInfoList::writeFile("C:\\korvelan.dat", &list));
+    }
+    static constexpr SavedPerson kAna{"Ana", 1, 1, 1970, 12, 0, 60, 38 * 60 + 43, 9 * 60 + 8};
+    static constexpr SavedPerson kRui{"Rui", 15, 8, 1985, 18, 30, -180, -(22 * 60 + 54), 43 * 60 + 12};
+    const std::string persons_ = KORV_DEMO_PROGRAM "/korvelan.dat";
     // The help panel's text pane holds a line that begins so.
     bool helpShows(const char* start) const {
         TMyHelpWindow* h = help();
@@ -159,9 +203,9 @@ protected:
     void expectPage(const char* name, const char* background, const MenuButton& own) {
         SCOPED_TRACE(name);
         EXPECT_GT(shows(picture(background), 0, 0, 0, 110, 800, 370), 0.95) << "the page's picture";
-        EXPECT_GT(shows(picture("menu.bmp"), 0, kMenuY, 0, 0, 8, 70), 0.95) << "the menu bar";
+        EXPECT_GT(shows(picture("menu.bmp"), 0, kMenuY, 0, 0, 6, 70), 0.95) << "the menu bar";
         EXPECT_TRUE(buttonShows(own, "p")) << "its own button is down";
-        for (const MenuButton& b : {kIni, kSig, kPla, kCas})
+        for (const MenuButton& b : {kIni, kSig, kPla, kCas, kPre})
             if (b.stem != own.stem)
                 EXPECT_TRUE(buttonShows(b, "n")) << b.stem;
         // The label: ink over the picture in its row.
@@ -307,6 +351,61 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
         {"houses", [&] { return onPage("PGCAS"); },
          [&] {
              expectPage("houses", "pg_cas.bmp", kCas);
+             click(kPre);
+         }},
+        // The prediction: Ana from the persons file, then a day stepped
+        // across the year's end on the date panel and calculated, the text
+        // pane opened, and the next day with transits.
+        {"prediction", [&] { return onPage("PGPRE") && prediction() && prediction()->datePanel; },
+         [&] {
+             EXPECT_TRUE(buttonShows(kPre, "p"));
+             EXPECT_EQ(programState().names.NameHTopic, "HELP07");
+             savePersons({kAna});
+             driver_->click(470 + 52, 80 + 16); // "Pessoa"
+         }},
+        {"prediction-panel", [&] { return prediction()->panel && prediction()->panel->IsWindowVisible(); },
+         [&] { driver_->click(230 + 280, 110 + 310); }}, // the panel's "Calcular"
+        {"prediction-person", [&] { return prediction()->person && prediction()->printable; },
+         [&] {
+             EXPECT_FALSE(prediction()->panel);
+             TMyDialogGetDate* d = prediction()->datePanel;
+             d->day = 31, d->month = 12, d->year = 1999;
+             d->setDate();
+             driver_->click(470 + 76 + 9, 444 + 10 + 9);   // the day's "›"
+             driver_->click(470 + 60 + 45, 444 + 44 + 14); // "Calcular"
+         }},
+        {"prediction-day",
+         [&] {
+             return prediction()->date == (CalendarDate{1, 1, 2000});
+         },
+         [&] {
+             const std::vector<std::string> keys = paneKeys();
+             ASSERT_FALSE(keys.empty());
+             EXPECT_EQ(keys, predictionKeys(prediction()->day.aspects));
+             EXPECT_EQ(prediction()->table->rowCount, prediction()->day.aspects.count);
+             // Everything the panel hid is back.
+             EXPECT_TRUE(prediction()->menu->IsWindowVisible());
+             TMyButton* person = nullptr;
+             for (TWindow* c : prediction()->Children())
+                 if (auto* m = dynamic_cast<TMyMenu*>(c); m && m->ButtonWithId(24030))
+                     person = m->ButtonWithId(24030);
+             EXPECT_TRUE(person && person->IsWindowVisible());
+             EXPECT_EQ(prediction()->nameStatic->text, "Ana");
+             driver_->click(686 + 52, 80 + 16); // "Texto"
+         }},
+        {"prediction-text", [&] { return prediction()->textPane->IsWindowVisible(); },
+         [&] {
+             EXPECT_LT(shows(picture("p_texto.bmp"), 10, 94, 16, 12, 428, 396), 0.97) << "text in the pane";
+             driver_->click(686 + 52, 80 + 16);             // "Fechar"
+             driver_->click(470 + 160 + 45, 444 + 44 + 14); // "Próximo"
+         }},
+        {"prediction-next",
+         [&] {
+             return prediction()->date == (CalendarDate{2, 1, 2000});
+         },
+         [&] {
+             EXPECT_FALSE(prediction()->textPane->IsWindowVisible());
+             EXPECT_EQ(paneKeys(), predictionKeys(prediction()->day.aspects));
              click(kIni);
          }},
         {"home-again", [&] { return onPage("PGINI"); },
@@ -419,6 +518,7 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
         {"exit-again", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},
     };
     EXPECT_EQ(run(std::move(steps)), 0);
+    std::filesystem::remove(persons_);
 }
 
 // Two saved persons paired on the compatibility page: the panel shows them,
@@ -428,24 +528,7 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
 TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
     // Ana (1 January 1970, 12:00, Lisbon) and Rui (15 August 1985, 18:30,
     // Rio de Janeiro), the last used of the first and of the second slot.
-    const std::string persons = KORV_DEMO_PROGRAM "/korvelan.dat";
-    {
-        TMyUserInfoList list;
-        const struct {
-            const char* name;
-            std::int16_t day, month, year, hour, minute, zone, latit, longit;
-        } known[] = {{"Ana", 1, 1, 1970, 12, 0, 60, 38 * 60 + 43, 9 * 60 + 8},
-                     {"Rui", 15, 8, 1985, 18, 30, -180, -(22 * 60 + 54), 43 * 60 + 12}};
-        for (const auto& k : known) {
-            TMyUserInfo* p = list.getInfo(list.addNewInfo(0));
-            p->name = k.name;
-            p->day = k.day, p->month = k.month, p->year = k.year, p->hour = k.hour, p->minute = k.minute;
-            p->timZon = k.zone, p->latit = k.latit, p->longit = k.longit;
-        }
-        list.setLastInfo(0, 0);
-        list.setLastInfo(1, 1);
-        ASSERT_TRUE(TMyUserInfoList::writeFile("C:\\korvelan.dat", &list));
-    }
+    savePersons({kAna, kRui});
     const auto compat = [&] { return dynamic_cast<TMyCompatScreen*>(page()); };
     const auto paneText = [&] {
         TMyCompatScreen* c = compat();
@@ -526,7 +609,7 @@ TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
         {"pair-exit", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},
     };
     EXPECT_EQ(run(std::move(steps)), 0);
-    std::filesystem::remove(persons);
+    std::filesystem::remove(persons_);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 # The program on the sample data set in a real window (SDL backend) on the X
 # display it is given (Xvfb), walked through as a user would: the start-up
 # clips and the intro page, the pages one after another by clicks on the
-# menu's buttons, the exit question answered "Não", the help panel opened
-# on the home page's topic, its contents shown by the pop-up menu's button
-# and closed again, the information section browsed (its index, an object
+# menu's buttons, the prediction page with its date panel's day stepped, the
+# exit question answered "Não", the help panel opened on the home page's
+# topic, its contents shown by the pop-up menu's button and closed again, the
+# information section browsed (its index, an object
 # by a link, its enlarged picture, another by the related objects' menu, the
 # index again), and the exit question answered "Sim".
 # Each step is a screenshot (PNG) in the given folder, checked by regions:
@@ -133,10 +134,10 @@ vexmoor = subprocess.Popen([os.path.join(program, "vexmoor")], env=env)
 
 # The menu bar's buttons, centred at y 565.
 MENU_Y = 565
-BUTTONS = {"PGINI": 41, "PGSIG": 113, "PGPLA": 185, "PGCAS": 257, "PGCMP": 473, "MIS": 545, "AJUDA": 617,
-           "SAIR": 761}
+BUTTONS = {"PGINI": 41, "PGSIG": 113, "PGPLA": 185, "PGCAS": 257, "PGPRE": 401, "PGCMP": 473, "MIS": 545,
+           "AJUDA": 617, "SAIR": 761}
 PAGES = {"PGINI": bmp("pg_ini.bmp"), "PGSIG": bmp("pg_sig.bmp"), "PGPLA": bmp("pg_pla.bmp"),
-         "PGCAS": bmp("pg_cas.bmp")}
+         "PGCAS": bmp("pg_cas.bmp"), "PGPRE": bmp("pg_pre.bmp")}
 # The exit question over the middle of the page, and its two buttons.
 QUESTION = (290, 250, 220, 100)
 YES, NO = (354, 331), (443, 331)
@@ -160,11 +161,33 @@ if not centred_clip(grab("3-intro")):
     fail("the intro page does not show its clip in the middle of a black screen")
 wait_for("home page", on_page("PGINI"), 15)
 grab("4-home")
-for step, name in enumerate(["PGSIG", "PGPLA", "PGCAS", "PGINI"], start=5):
+for step, name in enumerate(["PGSIG", "PGPLA", "PGCAS"], start=5):
     click(BUTTONS[name], MENU_Y)
     wait_for("page " + name, on_page(name), 10)
     time.sleep(0.5)
     grab("%d-%s" % (step, name.lower()))
+
+# The prediction page: its title plate and the table's panel, the wheel and
+# the date panel; the date panel's day step changes the day's field.
+PREDICTION = PAGES["PGPRE"]
+DAY_FIELD = (517, 452, 25, 21)
+click(BUTTONS["PGPRE"], MENU_Y)
+wait_for("prediction page", lambda raw: shows(raw, PREDICTION, 150, 14, 500, 58) > 0.95
+         and shows(raw, PREDICTION, 466, 140, 328, 260) > 0.9 and lit(raw, 40, 110, 400, 400) > 0.5, 10)
+time.sleep(0.5)
+before = grab("8a-prediction")
+click(555, 463)
+# The day's digit changes (2 to 3 differ in a few pixels only; the field
+# has no caret while its text is selected).
+digits_changed = lambda raw: sum(1 for y in range(DAY_FIELD[1], DAY_FIELD[1] + DAY_FIELD[3])
+                                 for x in range(DAY_FIELD[0], DAY_FIELD[0] + DAY_FIELD[2])
+                                 if pixel(raw, x, y) != pixel(before, x, y)) >= 3
+wait_for("the next day in the date panel", digits_changed, 10)
+grab("8b-prediction-day-stepped")
+click(BUTTONS["PGINI"], MENU_Y)
+wait_for("page PGINI", on_page("PGINI"), 10)
+time.sleep(0.5)
+grab("8c-pgini")
 
 home = PAGES["PGINI"]
 asking = lambda raw: shows(raw, home, *QUESTION) < 0.5
