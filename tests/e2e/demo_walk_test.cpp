@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "chartlib/screens/charttable.h"
 #include "chartlib/screens/chartwheel.h"
 #include "chartlib/screens/compatscreen.h"
@@ -526,6 +528,15 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
 // the aspects and the text pane opens on the topic of their Sun signs and
 // one per aspect.
 TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
+    // The program folder's base and settings in a folder of this test's own,
+    // which the persons file is written to.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("korv-pair-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* entry : {"korvelan.ini", "data"})
+        fs::create_symlink(fs::path(KORV_DEMO_PROGRAM) / entry, folder / entry);
+    platform::rtl::setDriveMap({{'C', folder.string()}, {'D', KORV_DEMO_DISC}});
     // Ana (1 January 1970, 12:00, Lisbon) and Rui (15 August 1985, 18:30,
     // Rio de Janeiro), the last used of the first and of the second slot.
     savePersons({kAna, kRui});
@@ -609,7 +620,7 @@ TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
         {"pair-exit", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},
     };
     EXPECT_EQ(run(std::move(steps)), 0);
-    std::filesystem::remove(persons_);
+    fs::remove_all(folder);
 }
 
 } // namespace

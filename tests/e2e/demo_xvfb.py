@@ -7,13 +7,15 @@
 # topic, its contents shown by the pop-up menu's button and closed again, the
 # information section browsed (its index, an object
 # by a link, its enlarged picture, another by the related objects' menu, the
-# index again), and the exit question answered "Sim".
+# index again), two saved persons paired on the compatibility page, and the
+# exit question answered "Sim".
 # Each step is a screenshot (PNG) in the given folder, checked by regions:
 # black or lit areas, and the page's background picture where the page shows
 # it. Clicks go through the XTest extension.
 #   demo_xvfb.py <program folder> <data folder> <folder for the screenshots>
 import ctypes
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -127,10 +129,40 @@ def wait_for(what, done, limit):
     fail("no " + what + " within %d s" % limit)
 
 
+def persons_file(path, persons):
+    """A persons file (a stream of one TMyUserInfoList) with these persons,
+    the first the last used of slot 0 and the second of slot 1."""
+    u32 = lambda v: struct.pack("<I", v & 0xFFFFFFFF)
+    text = lambda t: u32(0) + u32(len(t)) + t.encode("cp1252")
+    begin = lambda cls: b"\x02[" + u32(len(cls)) + cls.encode() + u32(1)
+    out = b":" + u32(0x101) + begin("TMyUserInfoList") + u32(len(persons)) + u32(0) + u32(1)
+    for name, numbers in persons:
+        out += begin("TMyUserInfo") + text(name) + (u32(1) + u32(0)) * 2
+        out += b"".join(u32(n) for n in numbers) + b"]"
+    with open(path, "wb") as f:
+        f.write(out + b"]")
+
+
+# The program folder's base and settings in a folder of the walk's own, which
+# holds its persons file: Ana (1 January 1970, 12:00, Lisbon) and Rui (15
+# August 1985, 18:30, Rio de Janeiro).
+# The program is a copy there (the program folder is where it runs from),
+# with links to its libraries.
+home = os.path.join(shots, "program")
+shutil.rmtree(home, ignore_errors=True)
+os.makedirs(home)
+shutil.copy2(os.path.join(program, "vexmoor"), home)
+for entry in os.listdir(program):
+    if entry in ("korvelan.ini", "data") or entry.endswith(".so"):
+        os.symlink(os.path.join(os.path.abspath(program), entry), os.path.join(home, entry))
+persons_file(os.path.join(home, "korvelan.dat"),
+             [("Ana", [1, 1, 1970, 12, 0, 0, 60, 0, 38 * 60 + 43, 9 * 60 + 8, 0, 0, 0, 0]),
+              ("Rui", [15, 8, 1985, 18, 30, 0, -180, 0, -(22 * 60 + 54), 43 * 60 + 12, 0, 0, 0, 0])])
+
 env = dict(os.environ, KORV_CONFIG=os.path.join(shots, "platform.ini"), KORV_BACKEND="sdl",
-           KORV_SCREEN=f"{W}x{H}", KORV_FULLSCREEN="0", KORV_DRIVES=f"C={program};D={disc};Z=/",
+           KORV_SCREEN=f"{W}x{H}", KORV_FULLSCREEN="0", KORV_DRIVES=f"C={home};D={disc};Z=/",
            SDL_AUDIODRIVER="dummy")
-vexmoor = subprocess.Popen([os.path.join(program, "vexmoor")], env=env)
+vexmoor = subprocess.Popen([os.path.join(home, "vexmoor")], env=env)
 
 # The menu bar's buttons, centred at y 565.
 MENU_Y = 565
@@ -245,6 +277,29 @@ grab("17-info-moon")
 click(*INDEX)
 wait_for("information index again", index, 10)
 grab("18-info-index-again")
+# The compatibility page: the panel shows the two saved persons; OK pairs
+# them: their names, the wheel with both charts and the grid of aspects;
+# then the text pane with the interpretation.
+CMP, PCOMP, PANE_C = bmp("pg_cmp.bmp"), bmp("p_comp.bmp"), bmp("p_ctexto.bmp")
+PERSONS, OK, TEXT = (522, 502), (400, 484), (638, 502)
+NAMES, TABLE = (470, 84, 320, 38), (478, 130, 300, 212)
+click(BUTTONS["PGCMP"], MENU_Y)
+wait_for("compatibility page", lambda raw: shows(raw, CMP, 466, 130, 320, 220) > 0.5, 10)
+time.sleep(0.5)
+empty = grab("19-compat")
+click(*PERSONS)
+wait_for("the panel of two persons", lambda raw: shows_at(raw, PCOMP, 180, 84, 0, 0, 160, 420) > 0.8, 10)
+grab("20-compat-panel")
+click(*OK)
+wait_for("the pair's names and chart",
+         lambda raw: shows_at(raw, PCOMP, 180, 84, 0, 0, 160, 420) < 0.5 and changed(raw, empty, *NAMES) > 0.02
+         and changed(raw, empty, *TABLE) > 0.05, 15)
+time.sleep(0.5)
+grab("21-compat-paired")
+click(*TEXT)
+wait_for("the interpretation", lambda raw: 0.5 < shows_at(raw, PANE_C, 100, 76, 30, 30, 540, 300) < 0.99, 10)
+grab("22-compat-text")
+
 click(BUTTONS["SAIR"], MENU_Y)
 wait_for("exit question again", asking, 10)
 click(*YES)
