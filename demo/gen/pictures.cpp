@@ -604,7 +604,7 @@ void infoButtons() {
         const char* label;
         int w, h;
     } faces[] = {{"b_vol", "Voltar", 100, 32},    {"b_idx", "Índice", 100, 32}, {"b_ouv", "Ouvir", 100, 32},
-                 {"b_ant", "‹", 64, 28},          {"b_pro", "›", 64, 28},       {"b_ver", "Ver", 88, 28},
+                 {"b_ant", "Anterior", 64, 28},   {"b_pro", "Próxima", 64, 28}, {"b_ver", "Ver", 88, 28},
                  {"b_pau", "Pausa", 88, 28},      {"b_rsol", "O Sol", 128, 40}, {"b_rlua", "A Lua", 128, 40},
                  {"b_rzod", "O zodíaco", 128, 40}};
     for (const auto& f : faces)
