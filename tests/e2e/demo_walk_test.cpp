@@ -144,9 +144,23 @@ protected:
         }
         return keys;
     }
+    // The program folder's base and settings in a folder of the test's own
+    // (drive C:), which the persons file is written to; removed at the end.
+    void ownProgramFolder(const char* tag) {
+        namespace fs = std::filesystem;
+        ownFolder_ = fs::temp_directory_path() / (std::string(tag) + "-" + std::to_string(::getpid()));
+        fs::remove_all(ownFolder_);
+        fs::create_directories(ownFolder_);
+        for (const char* entry : {"korvelan.ini", "data"})
+            fs::create_symlink(fs::path(KORV_DEMO_PROGRAM) / entry, ownFolder_ / entry);
+        platform::rtl::setDriveMap({{'C', ownFolder_.string()}, {'D', KORV_DEMO_DISC}});
+    }
+    void TearDown() override {
+        if (!ownFolder_.empty())
+            std::filesystem::remove_all(ownFolder_);
+    }
     // Persons saved in the program folder's persons file, the first the
-    // last used of the first slot, the second of the second; the test
-    // removes the file at its end.
+    // last used of the first slot, the second of the second.
     struct SavedPerson {
         const char* name;
         std::int16_t day, month, year, hour, minute, zone, latit, longit;
@@ -165,7 +179,7 @@ protected:
     }
     static constexpr SavedPerson kAna{"Ana", 1, 1, 1970, 12, 0, 60, 38 * 60 + 43, 9 * 60 + 8};
     static constexpr SavedPerson kRui{"Rui", 15, 8, 1985, 18, 30, -180, -(22 * 60 + 54), 43 * 60 + 12};
-    const std::string persons_ = KORV_DEMO_PROGRAM "/korvelan.dat";
+    std::filesystem::path ownFolder_;
     // The help panel's text pane holds a line that begins so.
     bool helpShows(const char* start) const {
         TMyHelpWindow* h = help();
@@ -306,6 +320,7 @@ protected:
 };
 
 TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
+    ownProgramFolder("korv-walk");
     const auto noMusic = [] { return !programState().sound.mainFoneMusic; };
     std::vector<Step> steps = {
         {"first-clip", [&] { return frame()->firstVideo && lit(80, 60, 640, 480) > 0.5; },
@@ -520,7 +535,6 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
         {"exit-again", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},
     };
     EXPECT_EQ(run(std::move(steps)), 0);
-    std::filesystem::remove(persons_);
 }
 
 // Two saved persons paired on the compatibility page: the panel shows them,
@@ -528,15 +542,7 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
 // the aspects and the text pane opens on the topic of their Sun signs and
 // one per aspect.
 TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
-    // The program folder's base and settings in a folder of this test's own,
-    // which the persons file is written to.
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("korv-pair-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const char* entry : {"korvelan.ini", "data"})
-        fs::create_symlink(fs::path(KORV_DEMO_PROGRAM) / entry, folder / entry);
-    platform::rtl::setDriveMap({{'C', folder.string()}, {'D', KORV_DEMO_DISC}});
+    ownProgramFolder("korv-pair");
     // Ana (1 January 1970, 12:00, Lisbon) and Rui (15 August 1985, 18:30,
     // Rio de Janeiro), the last used of the first and of the second slot.
     savePersons({kAna, kRui});
@@ -620,7 +626,6 @@ TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
         {"pair-exit", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},
     };
     EXPECT_EQ(run(std::move(steps)), 0);
-    fs::remove_all(folder);
 }
 
 } // namespace
