@@ -170,6 +170,12 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
                 break;
             }
         }
+        // A cancel asked for after the last page's abort check (a print-out
+        // whose HasPage found it cannot go on) still throws the job away.
+        if (!Error && UserAbortDC == dc.GetHDC()) {
+            cancelled = true;
+            Error = SP_APPABORT;
+        }
         printout.EndDocument();
         if (dc.Device().inDocument()) {
             if (Error) {

@@ -12,7 +12,8 @@
 //   EndPrinting.
 // Between pages the queue is pumped, so the abort dialog's "Cancelar" (or
 // the program quitting) stops the job after the page in hand; a cancelled
-// job leaves no output. The page range runs from the dialog data's FromPage
+// job leaves no output; so does a cancel (SetUserAbort) made by the
+// print-out itself, e.g. from HasPage. The page range runs from the dialog data's FromPage
 // when a range was chosen, else from page 1 for as long as HasPage says.
 
 #include "platform/geometry.h"

@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/win/input.h"
 #include "screenlib/screens/exitdialog.h"
+#include "screenlib/screens/myprintout.h"
 #include "tests/support/pdf_text.h"
 
 #include <cstdio>
@@ -207,6 +208,38 @@ TEST_F(PagePrinting, APageChangeAskedForDuringTheJobWaitsForItsEnd) {
         }
         EXPECT_TRUE(app_->Printer == nullptr);
     }
+}
+
+TEST_F(PagePrinting, AWindowThatGoesDuringItsJobCancelsItAndIsNotTouchedAgain) {
+    // Three pages; the screen window goes while page 1 prints.
+    struct Vanishing : TMyWindow {
+        using TMyWindow::TMyWindow;
+        int getMaxPage(TDC&, std::uint32_t& height) override {
+            height = 1;
+            return 3;
+        }
+        void Print(TDC& dc, int page, int, TRect&) override {
+            dc.TextOut(100, 100, "Pagina", 6);
+            printed.push_back(page);
+            if (page == 1)
+                Destroy();
+        }
+        std::vector<int> printed;
+    };
+    auto* w = new Vanishing(page_);
+    w->Attr.W = w->Attr.H = 10;
+    ASSERT_TRUE(w->Create());
+    TPrinter printer(app_.get());
+    {
+        TMyPrintOut job(&printer, "sumiu", w, 0);
+        EXPECT_FALSE(printer.Print(page_, job, false));
+    }
+    EXPECT_EQ(printer.GetError(), SP_APPABORT);
+    EXPECT_EQ(w->printed, std::vector<int>{1});
+    ASSERT_EQ(platform::print::printedJobs().size(), 1u);
+    EXPECT_TRUE(platform::print::printedJobs()[0].aborted);
+    EXPECT_FALSE(std::filesystem::exists(out_) && !std::filesystem::is_empty(out_)) << "no output";
+    delete w;
 }
 
 TEST_F(PagePrinting, WithHelpOpenItsTextIsPrintedInThePagesPlaceEveryLineOnceInOrder) {
