@@ -261,6 +261,12 @@ void TMyChartScreen::copyImage() {
 void TMyChartScreen::setPopupButton() {
     if (!menu)
         return;
+    // A pop-up's print button opens enabled: it follows the page.
+    if (menu->popup)
+        if (TMyButton* print = menu->popup->ButtonWithId(CM_PRINT)) {
+            print->SetEnabled(printable ? 1 : 0);
+            print->Invalidat();
+        }
     if (TMyButton* picture = menu->ButtonWithId(CM_COPY_IMAGE)) {
         const bool paneShown = textPane && textPane->IsWindowVisible();
         picture->SetEnabled(!panel && !helpWindow && !paneShown ? 1 : 0);

@@ -75,10 +75,12 @@ bool TMyPersonScreen::PreProcessMsg(MSG& msg) {
     case CM_OPEN_PERSON_DIALOG:
         closeHelpWindow();
         openPanel();
+        followPopup();
         return true;
     case CM_PERSON_OK:
         closeHelpWindow();
         panelConfirmed();
+        followPopup();
         return true;
     case CM_OPEN_MAP:
         closeHelpWindow();
@@ -91,8 +93,16 @@ bool TMyPersonScreen::PreProcessMsg(MSG& msg) {
             panel->PostMessage(WM_COMMAND, CM_MAP_DONE, 0);
         return true;
     default:
-        return chartCommand(msg) || handled;
+        if (!chartCommand(msg))
+            return handled;
+        followPopup();
+        return true;
     }
+}
+
+void TMyPersonScreen::followPopup() {
+    if (menu && menu->popup && !helpWindow)
+        setPopupButton();
 }
 
 void TMyPersonScreen::openPanel() {
@@ -137,7 +147,7 @@ void TMyPersonScreen::panelConfirmed() {
     EnableButGetDial();
     if (textMenu)
         textMenu->ShowWindow(SW_SHOW);
-    Invalidat();
+    Invalidate(false);
     PostMessage(WM_COMMAND, CM_CALCULATE, 0);
 }
 
@@ -212,15 +222,15 @@ void TMyPersonScreen::Calculate() {
         table->angleAspectAngle = data(angleList);
         table->angleAspectPlanet = data(anglePlanetList);
         table->Calculate(numbAsp);
-        table->Invalidat();
+        table->Invalidate(false);
     }
     if (wheel) {
         wheel->aspectKind = data(aspList);
         wheel->aspectFirst = data(planetList);
         wheel->aspectSecond = data(planetList2);
         wheel->Calculate(numbAsp);
-        Invalidat();
-        wheel->Invalidat();
+        Invalidate(false);
+        wheel->Invalidate(false);
     }
     if (text) {
         for (int w = 0; w < PlanetCount; ++w)
@@ -230,7 +240,7 @@ void TMyPersonScreen::Calculate() {
     enableTextButton(CM_OPEN_TEXT, true);
     printable = 1;
     enablePrint(true);
-    Invalidat();
+    Invalidate(false);
 }
 
 // --- printing

@@ -108,4 +108,8 @@ private:
     void openPanel();
     void panelConfirmed();
     void showMapParts(bool show);
+    // The print and copy buttons of a pop-up left open (the start pop-up)
+    // follow the page's state after each of its commands, not only when
+    // the pop-up opens.
+    void followPopup();
 };

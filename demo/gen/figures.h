@@ -54,4 +54,9 @@ std::size_t writeCompatTopics(const std::string& descriptionFile);
 // point) and "HAP000"; the number of topics written.
 std::size_t writePredictionTopics(const std::string& descriptionFile);
 
+// The interpretation topics of the personal page as a description: one per
+// key it can form ("HGPppSss", "HGPppHhh", "HPPppAaaPqq"); the number of
+// topics written.
+std::size_t writePersonalTopics(const std::string& descriptionFile);
+
 } // namespace demo

@@ -8,6 +8,7 @@
 //   demogen atlas DISC KD OUTLINES   the maps into DISC/data/img, the atlas into KD
 //   demogen compat-topics KD         the compatibility page's interpretation topics into KD
 //   demogen prediction-topics KD     the prediction page's interpretation topics into KD
+//   demogen personal-topics KD       the personal page's interpretation topics into KD
 //   demogen text IN OUT              UTF-8 text to Windows-1252 with CR LF line ends
 
 #include "demo/gen/figures.h"
@@ -30,7 +31,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: demogen pictures DISC | sounds DISC PROGRAM | clip-frames NAME | "
                  "clip-sound NAME FILE | clip-size NAME | atlas DISC KD OUTLINES | compat-topics KD | "
-                 "prediction-topics KD | text IN OUT\n");
+                 "prediction-topics KD | personal-topics KD | text IN OUT\n");
     return 2;
 }
 
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
         }
         if (cmd == "prediction-topics" && argc == 3) {
             std::printf("demogen: %zu prediction topics\n", demo::writePredictionTopics(argv[2]));
+            return 0;
+        }
+        if (cmd == "personal-topics" && argc == 3) {
+            std::printf("demogen: %zu personal topics\n", demo::writePersonalTopics(argv[2]));
             return 0;
         }
         if (cmd == "text" && argc == 4)

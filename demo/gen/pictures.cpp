@@ -436,6 +436,30 @@ void predictionPictures() {
         buttonFaces(f.stem, f.label, f.w, f.h);
 }
 
+// The personal page: its background (a panel under the person's name and
+// the buttons, right of the wheel), the text pane's parchment with a rule
+// over its page buttons, and the pop-up of the print and copy buttons.
+void personalPage() {
+    Canvas c = pageBase("Horóscopo pessoal", 29);
+    contentPanel(c, 456, 346, 796, 526);
+    c.save(img("pg_pes.bmp"));
+
+    Canvas pane(446, 452);
+    parchment(pane, 12);
+    pane.line(20, 414, 426, 414, 1, Rgb{150, 124, 70});
+    pane.save(img("ptpes.bmp"));
+
+    Canvas popup(340, 50);
+    popup.roundRect(
+        0, 0, 340, 50, 10,
+        [](double fy) {
+            return mix(Rgb{40, 30, 80}, Rgb{18, 12, 40}, fy);
+        },
+        2, kGold);
+    popup.cutOut(10);
+    popup.save(img("pppes.bmp"));
+}
+
 void helpPanel() {
     Canvas c(520, 400);
     c.roundRect(
@@ -621,9 +645,9 @@ void writePictures() {
     const struct {
         const char* stem;
         const char* label;
-    } bar[] = {{"b_ini", "Início"},   {"b_sig", "Signos"}, {"b_pla", "Planetas"}, {"b_cas", "Casas"},
-               {"b_pre", "Previsão"}, {"b_cmp", "Casal"},  {"b_inf", "Info"},     {"b_aju", "Ajuda"},
-               {"b_mus", "Música"},   {"b_sai", "Sair"}};
+    } bar[] = {{"b_ini", "Início"},  {"b_sig", "Signos"},   {"b_pla", "Planetas"}, {"b_cas", "Casas"},
+               {"b_hpe", "Pessoal"}, {"b_pre", "Previsão"}, {"b_cmp", "Casal"},    {"b_inf", "Info"},
+               {"b_aju", "Ajuda"},   {"b_mus", "Música"},   {"b_sai", "Sair"}};
     for (const auto& b : bar)
         buttonFaces(b.stem, b.label, 66, 44);
     const struct {
@@ -647,6 +671,14 @@ void writePictures() {
         buttonFaces(b.stem, b.label, 100, 28);
     compatibilityPictures();
     predictionPictures();
+    personalPage();
+    const struct {
+        const char* stem;
+        const char* label;
+    } personal[] = {{"b_pdd", "Pessoa"},   {"b_ptx", "Ler texto"},   {"b_ptf", "Fechar texto"},
+                    {"b_pim", "Imprimir"}, {"b_pcr", "Copiar roda"}, {"b_pct", "Copiar texto"}};
+    for (const auto& b : personal)
+        buttonFaces(b.stem, b.label, 104, 36);
     writeGlyphs();
     helpPopupFrames();
     twinklingStar();

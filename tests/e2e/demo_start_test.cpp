@@ -12,14 +12,20 @@
 #include <set>
 #include <string>
 
+#include "chartlib/screens/aspectsearch.h"
+#include "chartlib/screens/charttable.h"
 #include "chartlib/screens/charttables.h"
+#include "chartlib/screens/chartwheel.h"
 #include "chartlib/screens/personpanel.h"
+#include "chartlib/screens/persscreen.h"
+#include "chartlib/screens/perstxtwindow.h"
 #include "chartlib/screens/predictscreen.h"
 #include "main/owlmain.h"
 #include "platform/backend/headless/driver.h"
 #include "platform/gdi/dib.h"
 #include "platform/owl/framewindow.h"
 #include "platform/owl/gdiobject.h"
+#include "platform/rtl/cp1252.h"
 #include "platform/rtl/drive.h"
 #include "platform/rtl/file.h"
 #include "platform/win/queue.h"
@@ -27,6 +33,7 @@
 #include "screenlib/base/base.h"
 #include "screenlib/base/helptopic.h"
 #include "screenlib/base/knobject.h"
+#include "screenlib/base/topicparts.h"
 #include "screenlib/screens/balloon.h"
 #include "screenlib/screens/infoscreen.h"
 #include "screenlib/screens/mainapp.h"
@@ -212,8 +219,8 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
     std::unique_ptr<TWindow> menu(base->getObject("MNMAIN"));
     auto* bar = dynamic_cast<TMyMenu*>(menu.get());
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->buttonCount, 10);
-    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS", "PGPRE", "PGCMP", "MIS"})
+    EXPECT_EQ(bar->buttonCount, 11);
+    for (const char* page : {"PGINI", "PGSIG", "PGPLA", "PGCAS", "PGPES", "PGPRE", "PGCMP", "MIS"})
         EXPECT_TRUE(bar->ButtonWithName(page)) << page;
     collect(bar, named);
     std::unique_ptr<TWindow> popup(base->getObject("MPHELP"));
@@ -230,8 +237,10 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
     std::unique_ptr<TWindow> pane(base->getObject(helpWindow->textWindowName.c_str()));
     EXPECT_TRUE(dynamic_cast<TMyTextWindow*>(pane.get())) << helpWindow->textWindowName;
     collect(helpWindow, named);
-    // The personal page's wheel, table and person panel with the panel's buttons.
-    for (const char* chart : {"WPERS", "TPERS", "PPERS", "MPERS"}) {
+    // The personal page's wheel, table and person panel with the panel's
+    // buttons; the page with its text pane and its menus.
+    for (const char* chart : {"WPERS", "TPERS", "PPERS", "MPERS", "PGPES", "PTPES", "TXPES", "MPDADO",
+                              "MTXPES", "MPPES", "NOMEP"}) {
         std::unique_ptr<TWindow> w(base->getObject(chart));
         ASSERT_TRUE(dynamic_cast<TMyWindow*>(w.get())) << chart;
         collect(w.get(), named);
@@ -323,6 +332,73 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
                     todo.insert(refs->getRef(i)->name);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCONT", "HELP02", "PGCAS", "PGINI", "PGPLA", "PGSIG"}));
+}
+
+// The personal page names children of their classes, its pop-up holds the
+// print and copy buttons, and every topic key the page can form has a topic
+// whose first line names what it interprets.
+TEST_F(Demo, ThePersonalPageAndATopicForEveryKeyItForms) {
+    auto base = TBase::readBase("C:\\data\\base\\korvelan.db", "C:\\");
+    ASSERT_TRUE(base);
+    auto page = base->getObjectAs<TMyPersonScreen>("PGPES");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(base->getObjectAs<TMyStaticTextWindow>(page->nameStaticName.c_str()));
+    EXPECT_TRUE(base->getObjectAs<TMyPersTableWindow>(page->tableName.c_str()));
+    EXPECT_TRUE(base->getObjectAs<TMyPersGorWindow>(page->wheelName.c_str()));
+    EXPECT_TRUE(base->getObjectAs<TMyPersonDialog>(page->panelName.c_str()));
+    auto pane = base->getObjectAs<TMyPersTxtWindow>(page->textPaneName.c_str());
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(base->getObjectAs<TMyTextWindow>(pane->textWindowName.c_str()));
+    auto text = base->getObjectAs<TMyMenu>(page->textMenuName.c_str());
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->ButtonWithId(24107) && text->ButtonWithId(24108));
+    auto popup = base->getObjectAs<TMyPopUpMenu>(page->startPopup.c_str());
+    ASSERT_TRUE(popup);
+    for (int command : {24068, 24065, 24066})
+        EXPECT_TRUE(popup->ButtonWithId(command)) << command;
+    EXPECT_TRUE(base->getHelpTopic(TMyPersonScreen::kHelpTopic));
+
+    const char* const planets[] = {"Sol",     "Lua",     "Mercúrio", "Vênus",  "Marte",
+                                   "Júpiter", "Saturno", "Urano",    "Netuno", "Plutão"};
+    const char* const signs[] = {"Áries", "Touro",     "Gêmeos",    "Câncer",      "Leão",    "Virgem",
+                                 "Libra", "Escorpião", "Sagitário", "Capricórnio", "Aquário", "Peixes"};
+    const char* const aspects[] = {"conjunção",  "semi-sextil",    "sextil",
+                                   "quadratura", "trígono",        "quincúncio",
+                                   "oposição",   "semiquadratura", "sesquiquadratura"};
+    // The topic's first paragraph without its inline codes (three bytes
+    // from 0x01), in Windows-1252.
+    auto title = [&](const std::string& key) {
+        auto topic = base->getHelpTopic(key.c_str());
+        if (!topic || !topic->firstPar())
+            return std::string("(none)");
+        std::string plain;
+        const std::string& t = topic->firstPar()->text;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t[i] == '\x01')
+                i += 2;
+            else
+                plain += t[i];
+        return plain;
+    };
+    auto cp = [](const std::string& utf8) { return *platform::rtl::utf8ToCp1252(utf8); };
+    int keys = 0;
+    for (int w = 0; w < PlanetCount; ++w)
+        for (int n = 1; n <= 12; ++n) {
+            EXPECT_EQ(title(personSignKey(w, n)), cp(std::string(planets[w]) + " em " + signs[n - 1]));
+            EXPECT_EQ(title(personHouseKey(w, n)),
+                      cp(std::string(planets[w]) + " na casa " + std::to_string(n)));
+            keys += 2;
+        }
+    for (int w = 0; w < PlanetCount; ++w)
+        for (int q = w + 1; q < PlanetCount; ++q)
+            for (int k = 0; k < AspectCount; ++k) {
+                const std::string t = title(personAspectKey(w, k, q));
+                EXPECT_EQ(t.rfind(cp(std::string(planets[w]) + " em "), 0), 0u) << t;
+                EXPECT_NE(t.find(cp(aspects[k])), std::string::npos) << t;
+                EXPECT_NE(t.find(cp(planets[q])), std::string::npos) << t;
+                ++keys;
+            }
+    EXPECT_EQ(keys, 120 + 120 + 45 * 9);
 }
 
 // Every glyph the chart windows fetch by name is a masked button whose

@@ -3,6 +3,8 @@
 // (ended by a click on its clip), then the stage with its home page and the
 // music; a walk through the pages by the menu's buttons, each page checked on
 // the screen against its background picture and the menu's faces; on the
+// personal page a person entered on the panel, the place taken from the
+// atlas, and the chart's wheel, table and interpretation shown; on the
 // prediction page a person from the persons file, a day stepped across the
 // year's end and calculated, its interpretations and the next day with
 // transits; and the exit question, first answered "Não", then "Sim", which ends the program.
@@ -24,10 +26,13 @@
 
 #include <unistd.h>
 
+#include "chartlib/engine/chart.h"
+#include "chartlib/screens/aspectsearch.h"
 #include "chartlib/screens/charttable.h"
 #include "chartlib/screens/chartwheel.h"
 #include "chartlib/screens/compatscreen.h"
 #include "chartlib/screens/personpanel.h"
+#include "chartlib/screens/persscreen.h"
 #include "chartlib/screens/perstxtwindow.h"
 #include "chartlib/screens/predictscreen.h"
 #include "main/owlmain.h"
@@ -93,7 +98,13 @@ struct MenuButton {
     int x; // in the menu bar, which is at 0, 530
 };
 constexpr MenuButton kIni{"b_ini", 8}, kSig{"b_sig", 80}, kPla{"b_pla", 152}, kCas{"b_cas", 224},
-    kPre{"b_pre", 368}, kCmp{"b_cmp", 440}, kInf{"b_inf", 512}, kAju{"b_aju", 584}, kSai{"b_sai", 728};
+    kPes{"b_hpe", 296}, kPre{"b_pre", 368}, kCmp{"b_cmp", 440}, kInf{"b_inf", 512}, kAju{"b_aju", 584},
+    kSai{"b_sai", 728};
+// The personal page: the panel's button, the text buttons (one place), the
+// person panel over the table with its atlas and OK buttons, and the text
+// pane over the wheel.
+constexpr TPoint kPersonButton{516, 398}, kTextButton{638, 398}, kAtlasButton{514, 308}, kPanelOk{738, 308};
+constexpr int kPaneX = 6, kPaneY = 76;
 // Where the help panel HELPW lies on the page.
 constexpr int kHelpX = 140, kHelpY = 70;
 // Where the information page's picture list shows its pictures.
@@ -315,6 +326,18 @@ protected:
         return result;
     }
 
+    TMyPersonScreen* personPage() const { return dynamic_cast<TMyPersonScreen*>(page()); }
+    // The visible atlas dialog (its find field and list), captioned so when
+    // a caption is given; null when none.
+    HWND atlas(const char* caption = nullptr) {
+        for (const WindowInfo& w : driver_->windows())
+            if (w.visible && w.className == "bordlg" && GetDlgItem(w.hwnd, 102) && GetDlgItem(w.hwnd, 101) &&
+                (!caption || GetWindowTextString(w.hwnd) == caption))
+                return w.hwnd;
+        return nullptr;
+    }
+    void clickAt(TPoint p) { driver_->click(p.x, p.y); }
+
     std::string shots_ = KORV_SHOTS_DIR;
     std::unique_ptr<Driver> driver_;
 };
@@ -368,6 +391,123 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
         {"houses", [&] { return onPage("PGCAS"); },
          [&] {
              expectPage("houses", "pg_cas.bmp", kCas);
+             click(kPes);
+         }},
+        {"personal",
+         [&] {
+             TMyPersonScreen* p = personPage();
+             return onPage("PGPES") && p->childrenLoaded && p->textPane && p->menu->popup;
+         },
+         [&] {
+             TMyPersonScreen* p = personPage();
+             EXPECT_TRUE(buttonShows(kPes, "p"));
+             EXPECT_GT(shows(picture("pg_pes.bmp"), 0, 0, 456, 346, 340, 30), 0.95) << "no name yet";
+             EXPECT_TRUE(p->wheel && p->table && p->textPane->textWindow && p->textMenu && p->nameStatic);
+             EXPECT_EQ(p->printable, 0);
+             EXPECT_EQ(p->menu->popup->objectName, "MPPES");
+             EXPECT_FALSE(p->menu->ButtonWithId(TMyScreen::CM_PRINT)->enabled);
+             clickAt(kPersonButton);
+         }},
+        {"person-panel",
+         [&] {
+             TMyPersonDialog* panel = personPage() ? personPage()->panel : nullptr;
+             return panel && panel->IsWindowVisible() && panel->names(0);
+         },
+         [&] {
+             TMyPersonScreen* p = personPage();
+             EXPECT_FALSE(p->table->IsWindowVisible()) << "the panel in the table's place";
+             TMyPersonDialog* panel = p->panel;
+             using F = PanelField;
+             const std::pair<F, const char*> birth[] = {{F::Day, "1"},   {F::Month, "1"},  {F::Year, "1970"},
+                                                        {F::Hour, "12"}, {F::Minute, "0"}, {F::Second, "0"}};
+             for (const auto& [f, text] : birth)
+                 panel->field(0, f)->SetText(text);
+             SetFocus(panel->names(0)->GetEditHandle());
+         }},
+        {"person-name", [&] { return GetFocus() == personPage()->panel->names(0)->GetEditHandle(); },
+         [&] {
+             driver_->type("Ana");
+             clickAt(kAtlasButton);
+         }},
+        {"atlas-lands", [&] { return atlas() != nullptr; },
+         [&] {
+             driver_->type("Portugal");
+             driver_->key(VK_RETURN);
+         }},
+        {"atlas-cities", [&] { return atlas("Portugal") != nullptr; },
+         [&] {
+             driver_->type("Lisboa");
+             driver_->key(VK_RETURN);
+         }},
+        {"place",
+         [&] { return !atlas() && personPage()->panel && personPage()->panel->placeName == "Lisboa"; },
+         [&] { clickAt(kPanelOk); }},
+        {"chart",
+         [&] {
+             TMyPersonScreen* p = personPage();
+             return p && !p->panel && p->printable && p->table->IsWindowVisible();
+         },
+         [&] {
+             TMyPersonScreen* p = personPage();
+             ASSERT_TRUE(p->person);
+             EXPECT_EQ(p->person->name, "Ana");
+             EXPECT_EQ(p->nameStatic->text, "Ana");
+             EXPECT_EQ(p->person->latit, 38 * 60 + 43);
+             // The engine's chart of that birth in the table and the wheel.
+             const TMyUserInfo& a = *p->person;
+             setChartInput(a.year, a.month, a.day, a.hour + a.minute / 100.0,
+                           a.timZon / 60 + a.timZon % 60 / 100.0, a.summTime,
+                           a.longit / 60 + a.longit % 60 / 100.0, a.latit / 60 + a.latit % 60 / 100.0);
+             calcChart();
+             short sign, degree, minute;
+             getObjectSignPos(1, &sign, &degree, &minute);
+             EXPECT_EQ(sign, 10) << "the Sun in Capricorn";
+             const std::string sunDegree = [&] {
+                 for (TWindow* c : p->table->Children())
+                     if (auto* l = dynamic_cast<TMyStaticTextWindow*>(c); l && l->textId == ID_PLANET_DEG)
+                         return l->text;
+                 return std::string("?");
+             }();
+             EXPECT_EQ(sunDegree, std::to_string(degree));
+             EXPECT_GT(p->numbAsp, 0);
+             EXPECT_EQ(p->wheel->aspectLines.size(), static_cast<std::size_t>(p->numbAsp));
+             ASSERT_TRUE(p->wheel->menu);
+             for (const char* g : PlanetGlyphNames) {
+                 bool shown = false;
+                 for (TMyButton* b = p->wheel->menu->firstButton; b; b = p->wheel->menu->NextButton(b))
+                     shown |= b->objectName == g && b->IsWindowVisible();
+                 EXPECT_TRUE(shown) << g;
+             }
+             // The wheel drawn: more than its picture where the lines cross it.
+             EXPECT_LT(shows(picture("roda.bmp"), 6, 76, 0, 0, 452, 452), 0.98);
+             EXPECT_TRUE(p->menu->ButtonWithId(TMyScreen::CM_PRINT)->enabled);
+             clickAt(kTextButton);
+         }},
+        {"interpretation",
+         [&] {
+             TMyPersonScreen* p = personPage();
+             return p && p->textPane->IsWindowVisible();
+         },
+         [&] {
+             TMyPersonScreen* p = personPage();
+             std::unique_ptr<char[]> text(p->textPane->textWindow->GetTextClip());
+             ASSERT_TRUE(text);
+             const std::string_view t(text.get());
+             EXPECT_EQ(t.substr(0, 20), "Sol em Capric\xF3rnio\r\n");
+             EXPECT_NE(t.find("Lua em "), std::string_view::npos);
+             EXPECT_NE(t.find(" na casa "), std::string_view::npos);
+             // The text drawn over the pane's parchment.
+             EXPECT_GT(shows(picture("ptpes.bmp"), kPaneX, kPaneY, 0, 0, 446, 12), 0.9) << "the pane's edge";
+             EXPECT_LT(shows(picture("ptpes.bmp"), kPaneX, kPaneY, 20, 16, 406, 390), 0.97) << "its text";
+             clickAt(kTextButton);
+         }},
+        {"interpretation-closed",
+         [&] {
+             TMyPersonScreen* p = personPage();
+             return p && !p->textPane->IsWindowVisible();
+         },
+         [&] {
+             EXPECT_LT(shows(picture("roda.bmp"), 6, 76, 0, 0, 452, 452), 0.98) << "the wheel again";
              click(kPre);
          }},
         // The prediction: Ana from the persons file, then a day stepped

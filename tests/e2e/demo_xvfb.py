@@ -166,7 +166,7 @@ vexmoor = subprocess.Popen([os.path.join(home, "vexmoor")], env=env)
 
 # The menu bar's buttons, centred at y 565.
 MENU_Y = 565
-BUTTONS = {"PGINI": 41, "PGSIG": 113, "PGPLA": 185, "PGCAS": 257, "PGPRE": 401, "PGCMP": 473, "MIS": 545,
+BUTTONS = {"PGINI": 41, "PGSIG": 113, "PGPLA": 185, "PGCAS": 257, "PGPES": 329, "PGPRE": 401, "PGCMP": 473, "MIS": 545,
            "AJUDA": 617, "SAIR": 761}
 PAGES = {"PGINI": bmp("pg_ini.bmp"), "PGSIG": bmp("pg_sig.bmp"), "PGPLA": bmp("pg_pla.bmp"),
          "PGCAS": bmp("pg_cas.bmp"), "PGPRE": bmp("pg_pre.bmp")}

@@ -151,8 +151,10 @@ std::string personPage(int lines = 1) {
     d += button("BTXO", 150, 24107, "TXO") + button("BTXC", 150, 24108, "TXC") +
          "TMyMenu MTXT = 0, 115, 200, 10, 1, 0, 0, GR { \"BTXO\", \"BTXC\" }, 0x20, 0, 0, 0, 0, 0, 0;\n";
     d += button("BCPI", 0, 24065, "CPI") + button("BCPT", 25, 24066, "CPT") +
-         "TMyPopUpMenu MPCP = 120, 0, 50, 10, 1, 0, 0, GR { \"BCPI\", \"BCPT\" }, 1, 0, 0, 0, 0, 0, 0, 0, 0, "
-         "0;\n";
+         button("BPRP", 50, 24068, "PRP") +
+         "TMyPopUpMenu MPCP = 120, 0, 75, 10, 1, 0, 0, GR { \"BCPI\", \"BCPT\", \"BPRP\" }, 1, 0, 0, 0, 0, "
+         "0, 0, "
+         "0, 0, 0;\n";
     d += button("BGET", 0, 24030, "PPERS") +
          "TMyMenu MGET = 0, 0, 30, 10, 1, 0, 0, GR { \"BGET\" }, 0x20, 0, 0, 0, 0, 0, 0;\n";
     d += "TMyPersonScreen PPES = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"red.bmp\", 0, 0, CH { \"MGET\" }, "
@@ -348,6 +350,9 @@ TEST_F(PersonPage, ABirthFromThePanelGivesTheEnginesChartItsAspectsAndItsTopicsI
     EXPECT_EQ(p->wheel->aspectSecond, p->planetList2.data());
     EXPECT_EQ(p->wheel->cuspLines.size(), 12u);
 
+    // The page's repaint leaves its menu bar (grey, at its foot) on the screen.
+    EXPECT_EQ(shownAt(100, 145), kGrey);
+
     // Now printable, and the text can be opened.
     EXPECT_EQ(p->printable, 1);
     EXPECT_TRUE(p->menu->ButtonWithId(TMyScreen::CM_PRINT)->enabled);
@@ -383,7 +388,18 @@ TEST_F(PersonPage, ChildrenOfAnotherClassAreLeftOutAndTheCalculationStillRuns) {
 TEST_F(PersonPage, TheTextButtonsSwapAndTheCopyButtonsFollowWhatIsShown) {
     TMyPersonScreen* p = goTo("PPES");
     ASSERT_TRUE(p);
+    // A pop-up opened before the first chart: its print button is off.
+    post(*p->menu, TMyMenu::CM_OPEN_POPUP, "MPCP");
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(p->menu->popup);
+    EXPECT_FALSE(p->menu->popup->ButtonWithId(TMyScreen::CM_PRINT)->enabled);
+    EXPECT_FALSE(p->menu->popup->ButtonWithId(TMyScreen::CM_COPY_TEXT)->enabled);
+    // Left open, it follows the calculation.
     enterAna(*p);
+    EXPECT_TRUE(p->menu->popup->ButtonWithId(TMyScreen::CM_PRINT)->enabled);
+    EXPECT_TRUE(p->menu->popup->ButtonWithId(TMyScreen::CM_COPY_TEXT)->enabled);
+    post(*p->menu, TMyMenu::CM_CLOSE_POPUP);
+    driver_->pumpUntilIdle();
     post(*p, TMyPersonScreen::CM_OPEN_TEXT);
     driver_->pumpUntilIdle();
     EXPECT_TRUE(visible(p->textPane));
