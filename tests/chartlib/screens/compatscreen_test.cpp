@@ -17,6 +17,7 @@
 #include "screenlib/base/userinfo.h"
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/myedit.h"
+#include "screenlib/screens/myhelpwindow.h"
 #include "screenlib/screens/mymenu.h"
 #include "screenlib/screens/textlabel.h"
 #include "screenlib/screens/textwindow.h"
@@ -125,6 +126,10 @@ TMyCompatDialog PCOMP = 0, 0, 400, 400, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, CH { "LUGA
 TMyCompatScreen PGCOMP = 0, 0, 640, 480, 1, 0, 0, 0, 1, 0, 0, "page.bmp", 0, 0, 0, "MN", 0,
     "NOME1", "NOME2", "TCOMP", "WCOMP", "CPANE", "PCOMP", "MTXT";
 HelpTopic AAAAAA = FONT { 0, "Arial", 16, 0, 2 }, COLOR { 0, 0, 0 };
+TMyTextWindow PHTXT = 0, 0, 200, 120, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 192, 112;
+TMyPopupHelpWindow HPOPWH = 0, 0, 200, 120, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "PHTXT";
+HelpTopic HPOP1 = HEADER { "Ajuda da roda" }, PAR { "A roda mostra os dois mapas." };
+HelpTopic HPOP2 = PAR { "Sem titulo" };
 )";
     char key[32];
     for (int s1 = 1; s1 <= 12; ++s1)
@@ -171,6 +176,8 @@ protected:
         InputPanels::SetUp();
         registerChartLibClasses();
         programState().folders.prgDir = programState().folders.cdDir = "K:\\";
+        programState().screen.ScreenWhidth = 640;
+        programState().screen.ScreenHight = 480;
         writeBmp("b.bmp", 20, 10, fill(kWhite));
         writeBmp("bar.bmp", 640, 20, fill(kBlue));
         writeBmp("page.bmp", 640, 480, fill(kGreen));
@@ -363,4 +370,41 @@ TEST_F(CompatPage, PrintedWithTheHeaderAndEveryLineOnce) {
     std::vector<std::string> rest(text.begin() + 7, text.end());
     std::erase_if(rest, [](const std::string& l) { return l.front() == '-' && l.back() == '-'; });
     EXPECT_EQ(rest, keys);
+}
+
+TEST_F(CompatPage, PopUpHelpIsCentredTitledAndDismissedTopicByTopic) {
+    page_->PostTextMessage(WM_COMMAND, TMyChartScreen::CM_POPUP_HELP, "HPOP1");
+    driver_->pumpUntilIdle();
+    auto* help = dynamic_cast<TMyPopupHelpWindow*>(page_->popupHelp);
+    ASSERT_TRUE(help);
+    // Its stored rectangle centred on the screen, the frame (a 1-pixel edge
+    // and an 11-pixel caption) around it.
+    RECT r;
+    GetWindowRect(help->HWindow, &r);
+    EXPECT_EQ(r.left, (640 - 200) / 2 - 1);
+    EXPECT_EQ(r.top, (480 - 120) / 2 - 11);
+    EXPECT_EQ(GetWindowTextString(help->HWindow), "Ajuda da roda");
+    // A link followed inside it keeps the topic left; a topic without a
+    // title makes the caption a blank.
+    help->PostTextMessage(WM_COMMAND, CM_GOTO_INFO, "HPOP2");
+    driver_->pumpUntilIdle();
+    EXPECT_EQ(help->currentTopic, "HPOP2");
+    page_->PostTextMessage(WM_COMMAND, TMyChartScreen::CM_POPUP_HELP, "HPOP2");
+    driver_->pumpUntilIdle();
+    EXPECT_EQ(page_->popupHelp, help) << "the open window shows the topic";
+    EXPECT_EQ(GetWindowTextString(help->HWindow), " ");
+    help->PostTextMessage(WM_COMMAND, CM_GOTO_INFO, "HPOP1");
+    driver_->pumpUntilIdle();
+    // A click on the page goes back one topic, then closes it.
+    command(*page_, TMyScreen::CM_DISMISS_POPUP_HELP);
+    ASSERT_EQ(page_->popupHelp, help);
+    EXPECT_EQ(help->currentTopic, "HPOP2");
+    command(*page_, TMyScreen::CM_DISMISS_POPUP_HELP);
+    EXPECT_FALSE(page_->popupHelp);
+    // A name the base lacks opens the window with nothing in it; 24171 closes it.
+    page_->PostTextMessage(WM_COMMAND, TMyChartScreen::CM_POPUP_HELP, "NADA");
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(page_->popupHelp);
+    command(*page_, TMyChartScreen::CM_CLOSE_POPUP_HELP);
+    EXPECT_FALSE(page_->popupHelp);
 }
