@@ -247,6 +247,8 @@ TEST_F(CompatPage, TwoKnownPersonsGiveTheEnginesAspectsAndKeysInOrder) {
     EXPECT_EQ(page_->printable, 0);
     EXPECT_TRUE(paneLines().empty());
 
+    // Exchanged, the persons give the same number of aspects.
+    std::vector<int> counts;
     for (const auto& [first, partner] : {std::pair{&kAna, &kRui}, std::pair{&kRui, &kAna}}) {
         SCOPED_TRACE(first->name);
         const std::vector<std::string> expected = expectedKeys(*first, *partner);
@@ -255,6 +257,7 @@ TEST_F(CompatPage, TwoKnownPersonsGiveTheEnginesAspectsAndKeysInOrder) {
         EXPECT_EQ(paneLines(), expected);
 
         ASSERT_EQ(page_->numbAsp, static_cast<int>(expected.size() - 1));
+        counts.push_back(page_->numbAsp);
         for (int n = 0; n < page_->numbAsp; ++n)
             EXPECT_EQ(compatAspectKey(page_->planetList[n], page_->aspList[n], page_->planetList2[n]),
                       expected[n + 1]);
@@ -285,6 +288,8 @@ TEST_F(CompatPage, TwoKnownPersonsGiveTheEnginesAspectsAndKeysInOrder) {
         EXPECT_EQ(pageButton(24068)->enabled, 1);
         EXPECT_EQ(textButton(24107)->enabled, 1);
     }
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts[0], counts[1]);
 }
 
 TEST_F(CompatPage, ThePanelGivesBothPersonsAndTheTextPaneOpensAndCloses) {
