@@ -416,6 +416,8 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
          [&] {
              TMyPersonScreen* p = personPage();
              EXPECT_FALSE(p->table->IsWindowVisible()) << "the panel in the table's place";
+             // The panel's and the text's buttons gone from the screen meanwhile.
+             EXPECT_GT(shows(picture("pg_pes.bmp"), 0, 0, 464, 380, 240, 36), 0.95) << "buttons hidden";
              TMyPersonDialog* panel = p->panel;
              using F = PanelField;
              const std::pair<F, const char*> birth[] = {{F::Day, "1"},   {F::Month, "1"},  {F::Year, "1970"},
