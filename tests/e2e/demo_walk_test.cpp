@@ -732,6 +732,8 @@ TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
              EXPECT_EQ(panel->names(0)->GetSelIndex(), 0);
              EXPECT_EQ(panel->names(1)->GetSelIndex(), 1);
              EXPECT_FALSE(compat()->table->IsWindowVisible());
+             // The person button is gone: the page's picture below the panel.
+             EXPECT_GT(shows(picture("pg_cmp.bmp"), 0, 0, 470, 506, 104, 10), 0.9);
              for (TWindow* w : panel->Children())
                  if (auto* m = dynamic_cast<TMyMenu*>(w))
                      if (TMyButton* ok = m->ButtonWithId(CM_PERSON_OK))
