@@ -126,6 +126,7 @@ def wait_for(what, done, limit):
         if done(raw):
             return raw
         time.sleep(0.2)
+    grab("missing-" + what.replace(" ", "-"))
     fail("no " + what + " within %d s" % limit)
 
 
