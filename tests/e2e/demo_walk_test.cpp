@@ -522,7 +522,14 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
              savePersons({kAna});
              driver_->click(470 + 52, 80 + 16); // "Pessoa"
          }},
-        {"prediction-panel", [&] { return prediction()->panel && prediction()->panel->IsWindowVisible(); },
+        // The person's and the text's buttons gone from the screen while
+        // the panel is open.
+        {"prediction-panel",
+         [&] {
+             return prediction()->panel && prediction()->panel->IsWindowVisible() &&
+                    shows(picture("pg_pre.bmp"), 0, 0, 470, 80, 104, 28) > 0.95 &&
+                    shows(picture("pg_pre.bmp"), 0, 0, 686, 80, 104, 32) > 0.95;
+         },
          [&] { driver_->click(230 + 280, 110 + 310); }}, // the panel's "Calcular"
         {"prediction-person", [&] { return prediction()->person && prediction()->printable; },
          [&] {
