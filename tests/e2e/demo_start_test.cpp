@@ -331,7 +331,8 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
                 if (!seen.count(refs->getRef(i)->name))
                     todo.insert(refs->getRef(i)->name);
     }
-    EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCONT", "HELP02", "HELP04", "PGCAS", "PGINI", "PGPLA", "PGSIG"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCONT", "HELP02", "HELP04", "HELP07", "PGCAS", "PGINI",
+                                           "PGPLA", "PGSIG"}));
 }
 
 // The personal page names children of their classes, its pop-up holds the
