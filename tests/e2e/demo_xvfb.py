@@ -2,7 +2,8 @@
 # The program on the sample data set in a real window (SDL backend) on the X
 # display it is given (Xvfb), walked through as a user would: the start-up
 # clips and the intro page, the pages one after another by clicks on the
-# menu's buttons, the prediction page with its date panel's day stepped, the
+# menu's buttons, a saved person's chart and its interpretation on the
+# personal page, the prediction page with its date panel's day stepped, the
 # exit question answered "Não", the help panel opened on the home page's
 # topic, its contents shown by the pop-up menu's button and closed again, the
 # information section browsed (its index, an object
@@ -199,6 +200,33 @@ for step, name in enumerate(["PGSIG", "PGPLA", "PGCAS"], start=5):
     wait_for("page " + name, on_page(name), 10)
     time.sleep(0.5)
     grab("%d-%s" % (step, name.lower()))
+
+# The personal page: Ana from the persons file on its panel (over the
+# table), her chart on "Calcular": the wheel's lines and glyphs over its
+# picture, the table and her name; then the interpretation in the text pane
+# over the wheel, and closed again.
+PES, RODA, PTPES, PPERS = bmp("pg_pes.bmp"), bmp("roda.bmp"), bmp("ptpes.bmp"), bmp("ppers.bmp")
+PERSON, CALCULATE, READ = (516, 398), (738, 308), (638, 398)
+WHEEL, NAME = (6, 76), (456, 350, 340, 24)
+click(BUTTONS["PGPES"], MENU_Y)
+wait_for("personal page", lambda raw: shows(raw, PES, 150, 14, 500, 58) > 0.95
+         and shows_at(raw, RODA, *WHEEL, 0, 0, 452, 452) > 0.95, 10)
+time.sleep(0.5)
+empty = grab("7a-personal")
+click(*PERSON)
+wait_for("the person panel", lambda raw: shows_at(raw, PPERS, 456, 80, 0, 0, 90, 180) > 0.8, 10)
+grab("7b-personal-panel")
+click(*CALCULATE)
+wait_for("the person's chart",
+         lambda raw: shows_at(raw, PPERS, 456, 80, 0, 0, 90, 180) < 0.5
+         and shows_at(raw, RODA, *WHEEL, 0, 0, 452, 452) < 0.98 and changed(raw, empty, *NAME) > 0.005, 15)
+time.sleep(0.5)
+grab("7c-personal-chart")
+click(*READ)
+wait_for("the interpretation", lambda raw: 0.5 < shows_at(raw, PTPES, *WHEEL, 20, 16, 406, 390) < 0.99, 10)
+grab("7d-personal-text")
+click(*READ)
+wait_for("the wheel again", lambda raw: shows_at(raw, PTPES, *WHEEL, 20, 16, 406, 390) < 0.5, 10)
 
 # The prediction page: its title plate and the table's panel, the wheel and
 # the date panel; the date panel's day step changes the day's field.
