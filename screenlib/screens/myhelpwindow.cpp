@@ -125,7 +125,8 @@ bool TMyHelpWindow::PreProcessMsg(MSG& msg) {
 }
 
 void TMyHelpWindow::showTopic(const char* name) {
-    if (!name || !*name || !textWindow)
+    // Not while a job prints the text: its pages stay those it counted.
+    if (!name || !*name || !textWindow || printing)
         return;
     textWindow->getNewTopic(name, 0);
     textWindow->setButton();

@@ -5,8 +5,9 @@
 // page while it is open). It opens its pop-up menu of help buttons in the
 // page's menu, shows the page's help topic, follows links, shows "ABOUT"
 // and "HCONT", plays the intro page inside the page and prints through its
-// text pane. The page passes it the help commands (24062, 24063, 24168,
-// 24182) with their names posted by value.
+// text pane (a link or topic asked for while it prints is ignored). The
+// page passes it the help commands (24062, 24063, 24168, 24182) with their
+// names posted by value.
 //
 // TMyPopupHelpWindow: a small captioned pop-up that explains one topic,
 // follows links inside itself and keeps the topics it left, so that its
@@ -75,8 +76,9 @@ protected:
     explicit TMyHelpWindow(StreamingCtor s) : TMyWindow(s) {}
 
 private:
-    // Shows the topic in the text pane and redraws it; nothing without one
-    // or for an empty name.
+    // Shows the topic in the text pane and redraws it; nothing without one,
+    // for an empty name, or while a job prints the pane (its pages stay the
+    // ones the job counted).
     void showTopic(const char* name);
     void playIntro();
     void introDone();

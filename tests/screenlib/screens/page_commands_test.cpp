@@ -7,6 +7,7 @@
 #include "platform/print/print_log.h"
 #include "platform/settings.h"
 #include "platform/win/input.h"
+#include "screenlib/base/topiclayout.h"
 #include "screenlib/screens/exitdialog.h"
 #include "screenlib/screens/myprintout.h"
 #include "tests/support/pdf_text.h"
@@ -250,7 +251,14 @@ TEST_F(PagePrinting, WithHelpOpenItsTextIsPrintedInThePagesPlaceEveryLineOnceInO
     const std::string onScreen = helpText();
     ASSERT_NE(onScreen.find("Linha 130"), std::string::npos);
     const TRect before = help()->GetWindowRect();
-    printPage();
+    // A link followed while the job runs (the help window takes the mouse
+    // then) leaves the text printed and shown as it was.
+    whenShown(TPrintDialog::kPortId, [this](HWND) {
+        post(*help(), CM_LINK_JUMP, "ALVO");
+        driver_->key(VK_RETURN);
+    });
+    post(*page_, TMyScreen::CM_PRINT);
+    driver_->pumpUntilIdle();
     ASSERT_EQ(platform::print::printedJobs().size(), 1u);
     const auto& job = platform::print::printedJobs()[0];
     EXPECT_FALSE(job.aborted);
