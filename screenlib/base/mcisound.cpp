@@ -16,10 +16,18 @@ DWORD_PTR block(void* parms) {
 
 } // namespace
 
-TMyMCISound::TMyMCISound(TWindow* w, const char* path) : window(w), fileName(path ? path : "") {}
+TMyMCISound::TMyMCISound(TWindow* w, const char* path)
+    : window(w ? w->HWindow : nullptr), fileName(path ? path : "") {}
 
-HWND TMyMCISound::noticeWindow() const {
-    return window ? window->HWindow : noticeHandle;
+void TMyMCISound::retarget(HWND to) {
+    window = to;
+    if (!window || !deviceId || !flagPlay || flagPause)
+        return;
+    // A play from the current position replaces the one under way and its
+    // notice.
+    MCI_PLAY_PARMS playParms;
+    playParms.dwCallback = mciCallback(window);
+    mciSendCommand(deviceId, MCI_PLAY, MCI_NOTIFY, block(&playParms));
 }
 
 TMyMCISound::~TMyMCISound() {
@@ -28,8 +36,7 @@ TMyMCISound::~TMyMCISound() {
 }
 
 int TMyMCISound::play() {
-    if (!programState().sound.fPresentSound || flagPlay || fileName.empty() ||
-        (!window && !IsWindow(noticeHandle)))
+    if (!programState().sound.fPresentSound || flagPlay || fileName.empty() || !IsWindow(window))
         return 0;
     MCI_WAVE_OPEN_PARMS open;
     open.lpstrElementName = fileName.c_str();
@@ -67,7 +74,7 @@ bool TMyMCISound::startOpened() {
             return false;
     }
     MCI_PLAY_PARMS playParms;
-    playParms.dwCallback = mciCallback(noticeWindow());
+    playParms.dwCallback = mciCallback(window);
     return mciSendCommand(deviceId, MCI_PLAY, MCI_NOTIFY, block(&playParms)) == 0;
 }
 
@@ -110,8 +117,8 @@ std::unique_ptr<TMyMCISound> soundOverMusic(TWindow* owner, const char* name) {
 void takeMusicOff() {
     Sound& st = programState().sound;
     if (TMyMCISound* music = st.mainFoneMusic.get()) {
-        if (HWND h = music->noticeWindow(); IsWindow(h))
-            st.musicNotice = h;
+        if (IsWindow(music->window))
+            st.musicNotice = music->window;
         if (st.flagSound) {
             music->pause();
             st.FMLastPos = music->lastPos;
@@ -164,12 +171,30 @@ void restoreMusicTo(TWindow* notice) {
     const std::string path = programState().folders.cdDir + "data\\sound\\fone.wav";
     st.mainFoneMusic = std::make_unique<TMyMCISound>(notice, path.c_str());
     TMyMCISound* music = st.mainFoneMusic.get();
-    if (!notice)
-        music->noticeHandle = st.musicNotice;
+    if (!notice || !IsWindow(notice->HWindow))
+        music->window = st.musicNotice;
     music->flagResume = 1;
     music->lastPos = st.FMLastPos;
     if (st.flagSound)
         music->play();
+}
+
+void musicNoticeWindowGoes(HWND gone) {
+    Sound& st = programState().sound;
+    TMyMCISound* music = st.mainFoneMusic.get();
+    if (!gone || !music || music->window != gone)
+        return;
+    auto live = [gone](HWND h) { return h && h != gone && IsWindow(h); };
+    HWND to = live(st.musicNotice) ? st.musicNotice : nullptr;
+    if (TApplication* app = GetApplicationObject(); !to && app)
+        if (TWindow* main = app->GetMainWindow()) {
+            auto* frame = dynamic_cast<TFrameWindow*>(main);
+            TWindow* client = frame ? frame->GetClientWindow() : nullptr;
+            to = client && live(client->HWindow) ? client->HWindow
+                 : live(main->HWindow)           ? main->HWindow
+                                                 : nullptr;
+        }
+    music->retarget(to);
 }
 
 void endSoundOverMusic(std::unique_ptr<TMyMCISound>& sound, TWindow* fallback) {

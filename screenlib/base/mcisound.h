@@ -13,15 +13,17 @@ class TWindow;
 
 class TMyMCISound {
 public:
-    // The window is borrowed and must outlive every play; the path is copied
-    // (none when null or empty).
+    // Keeps the window's handle, not the window: the window may go before
+    // the sound (a notice to a gone window is lost, a play refused). The
+    // path is copied (none when null or empty).
     TMyMCISound(TWindow* window, const char* path);
     ~TMyMCISound();
     TMyMCISound(const TMyMCISound&) = delete;
     TMyMCISound& operator=(const TMyMCISound&) = delete;
 
-    // 1 when playback started, else 0 (no sound, already playing, no path or
-    // window, or the device refused a command; the device is then closed).
+    // 1 when playback started, else 0 (no sound, already playing, no path,
+    // no live notice window, or the device refused a command; the device is
+    // then closed).
     int play();
     // Stops playing and keeps the position when resuming is on; the sound
     // stays marked as playing until resume.
@@ -30,13 +32,13 @@ public:
     void resume();
     // Stops and closes the device.
     void StopMCI();
-    // Where the notices go: the window's handle, else noticeHandle.
-    HWND noticeWindow() const;
+    // Where the notices go.
+    HWND noticeWindow() const { return window; }
+    // Sends the notices to `to` from now on; a sound that plays carries on
+    // from where it is with its end notice to `to`.
+    void retarget(HWND to);
 
-    TWindow* window;
-    // With no window: the notices go to this handle; play refuses when that
-    // window has gone.
-    HWND noticeHandle = nullptr;
+    HWND window;          // the notice window's handle; null for none
     std::string fileName; // empty for none
     std::int16_t flagPlay = 0;
     std::int16_t flagPause = 0;
@@ -65,9 +67,15 @@ void takeMusicOff();
 // sound held a one-device output) is played again when switched on. Its notices go to the window the music
 // notified before, while that window lives; else to the main window, or to `fallback` when there is none.
 void restoreMusic(TWindow* fallback);
-// The same, with the music's notices to `notice` (null: to musicNotice).
+// The same, with the music's notices to `notice` (to musicNotice when null
+// or not shown).
 // Nothing once the main window's screen window is gone (the program ends).
 void restoreMusicTo(TWindow* notice);
+// The window `gone` is being destroyed: music whose notices go there sends
+// them, from now on, to the window it notified before, else the main
+// window's client, else the main window (none of them `gone`), so that the
+// stage still loops it. Called as each stored window is destroyed.
+void musicNoticeWindowGoes(HWND gone);
 // Ends a short sound that took the music's place (deletes it) and makes the
 // music again as restoreMusic(fallback); nothing without a sound. Also for
 // an owner that goes before its sound ended (fallback null): the music

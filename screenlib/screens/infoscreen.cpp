@@ -145,11 +145,9 @@ TMyInfoScreen::TMyInfoScreen(StreamingCtor s) : TMyScreen(s) {}
 
 TMyInfoScreen::~TMyInfoScreen() {
     Destroy();
-    // Leaving during a comment: the music comes back, with its notices to
-    // a window that stays (music that notified this page would keep it).
+    // Leaving during a comment: the music comes back (music that notified
+    // this page was sent to another window as the page was destroyed).
     sound.reset();
-    if (TMyMCISound* music = programState().sound.mainFoneMusic.get(); music && music->window == this)
-        takeMusicOff();
     restoreMusic(nullptr);
     delPrnDib();
     // The children go with the window part.

@@ -10,6 +10,7 @@
 #include "platform/win/styles.h"
 #include "screenlib/base/base.h"
 #include "screenlib/base/dibblock.h"
+#include "screenlib/base/mcisound.h"
 #include "screenlib/base/owned_read.h"
 #include "screenlib/base/parser.h"
 #include "screenlib/screens/balloon.h"
@@ -34,6 +35,11 @@ TMyWindow::~TMyWindow() {
     // Children go before the pictures they may draw into as they go.
     while (TWindow* c = GetFirstChild())
         delete c;
+}
+
+void TMyWindow::EvDestroy() {
+    musicNoticeWindowGoes(HWindow);
+    TStreamableWindow::EvDestroy();
 }
 
 void TMyWindow::dropBalloon() {

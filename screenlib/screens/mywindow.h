@@ -94,6 +94,9 @@ public:
     // page); the nearest such ancestor hosts them.
     virtual bool hostsBalloons() const { return false; }
 
+    // Music whose notices came here goes on notifying a window that stays.
+    void EvDestroy() override;
+
     // --- drawing
     void SetupWindow() override;
     // A new paint target for the children of this window, or null when no

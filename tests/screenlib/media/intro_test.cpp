@@ -82,7 +82,7 @@ TEST_F(Intro, TakesTheMusicOffWhileItsClipPlaysAndGivesItBackAtTheSameSample) {
     EXPECT_EQ(music->flagResume, 1);
     EXPECT_EQ(music->lastPos, kept);
     EXPECT_EQ(music->flagPlay, 1);
-    EXPECT_EQ(music->window, i) << "no main window: its notices come to the intro page";
+    EXPECT_TRUE(music->window == i->HWindow) << "no main window: its notices come to the intro page";
     MCI_STATUS_PARMS st;
     st.dwItem = MCI_STATUS_POSITION;
     ASSERT_EQ(mciSendCommand(music->deviceId, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&st)),

@@ -161,7 +161,7 @@ TEST_F(StartupChain, PlaysBothClipsAndTheIntroThenShowsTheStageAndStartsTheMusic
     EXPECT_EQ(screenAt(50, 305), 0u) << "the frame's black around the stage";
     const Sound& sound = programState().sound;
     ASSERT_TRUE(sound.mainFoneMusic);
-    EXPECT_EQ(sound.mainFoneMusic->window, frame_->stage) << "the stage loops the music";
+    EXPECT_TRUE(sound.mainFoneMusic->window == frame_->stage->HWindow) << "the stage loops the music";
     EXPECT_EQ(sound.mainFoneMusic->flagResume, 1);
     EXPECT_EQ(sound.fPresentSound, 1);
     EXPECT_EQ(sound.flagSound, 1);

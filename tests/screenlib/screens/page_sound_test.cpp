@@ -138,4 +138,35 @@ TEST_F(PageMusic, TheMusicComesBackAfterASoundThatCouldNotPlay) {
     EXPECT_TRUE(music()->noticeWindow() == stage_->HWindow);
 }
 
+// Music made again with its notices to a page (as the intro page does when
+// it finds no stage) outlives that page: the stage loops it all the same, and
+// the next sound over it finds the window it notified still there.
+TEST_F(PageMusic, MusicWhoseNoticeWindowGoesIsStillLoopedByTheStage) {
+    writeWave("data/sound/fone.wav", 22050); // long enough to outlive the page
+    start("0");
+    takeMusicOff();
+    ASSERT_TRUE(programState().sound.musicNotice == stage_->HWindow);
+    restoreMusicTo(shownPage());
+    ASSERT_TRUE(music() && music()->flagPlay);
+    ASSERT_TRUE(music()->noticeWindow() == shownPage()->HWindow);
+    const auto playing = music()->deviceId;
+
+    post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PG2");
+    driver_->pumpUntilIdle();
+    ASSERT_EQ(shownPage()->objectName, "PG2");
+    EXPECT_TRUE(music()->noticeWindow() == stage_->HWindow);
+    EXPECT_EQ(music()->deviceId, playing) << "it plays on, not from the start";
+    ASSERT_TRUE(waitFor([&] { return music()->deviceId != playing && music()->deviceId != 0; }))
+        << "at its end the stage plays it again";
+    EXPECT_EQ(music()->flagPlay, 1);
+
+    // A click sound over it, then the music back.
+    takeMusicOff();
+    EXPECT_TRUE(programState().sound.musicNotice == stage_->HWindow);
+    restoreMusic(nullptr);
+    ASSERT_TRUE(music());
+    EXPECT_EQ(music()->flagPlay, 1);
+    EXPECT_TRUE(music()->noticeWindow() == stage_->HWindow);
+}
+
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(ClickSound, TheMusicMadeAgainNotifiesTheWindowThatLoopsIt) {
     // Music that notifies a window which goes while the click plays.
     auto looper = std::make_unique<RecordingWindow>(nullptr);
     show(*looper);
-    programState().sound.mainFoneMusic->window = looper.get();
+    programState().sound.mainFoneMusic->window = looper->HWindow;
     driver_->click(15, 15);
     driver_->pumpUntilIdle();
     ASSERT_TRUE(b->sound);
