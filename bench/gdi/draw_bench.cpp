@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 using namespace platform::gdi;
 
@@ -67,6 +68,50 @@ void BM_DibToDeviceThroughPalette(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
 BENCHMARK(BM_DibToDeviceThroughPalette);
+
+// A 640 x 480 picture of varied colours read back as an 8-bit DIB through
+// the 8-bit screen's palette: 0 the default one (a table of its own), 1 a
+// page palette of 256 colours (the palette's table).
+void BM_DeviceToDibThroughPalette(benchmark::State& state) {
+    Screen s(8);
+    Surface picture(640, 480, 32);
+    HDC pdc = makeSurfaceDC(picture, POINT{0, 0}, Region(RECT{0, 0, 640, 480}));
+    HBITMAP bm = CreateCompatibleBitmap(pdc, 640, 480);
+    Surface* bs = surfaceOf(bm);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            bs->setPixel(x, y, static_cast<std::uint32_t>((y * 640 + x) * 2654435761u) & 0xFFFFFF);
+    std::vector<BYTE> lp(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(lp.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i)
+        log->palPalEntry[i] =
+            PALETTEENTRY{static_cast<BYTE>(i * 37), static_cast<BYTE>(i * 91), static_cast<BYTE>(255 - i), 0};
+    HPALETTE pal = CreatePalette(log);
+    if (state.range(0)) {
+        SelectPalette(s.dc, pal, FALSE);
+        RealizePalette(s.dc);
+    }
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    std::vector<BYTE> bits(dibStride(640, 8) * 480);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    for (auto _ : state) {
+        bi->bmiHeader = BITMAPINFOHEADER{};
+        bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi->bmiHeader.biWidth = 640;
+        bi->bmiHeader.biHeight = 480;
+        bi->bmiHeader.biPlanes = 1;
+        bi->bmiHeader.biBitCount = 8;
+        benchmark::DoNotOptimize(GetDIBits(s.dc, bm, 0, 480, bits.data(), bi, DIB_RGB_COLORS));
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+    SelectPalette(s.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(pal);
+    DeleteObject(bm);
+    DeleteDC(pdc);
+}
+BENCHMARK(BM_DeviceToDibThroughPalette)->Arg(0)->Arg(1);
 
 void BM_TextLine(benchmark::State& state) {
     Screen s(32);

@@ -160,21 +160,21 @@ std::vector<RGBQUAD> outputTable(const Dc& dc, int bpp, DWORD clrUsed) {
     return t;
 }
 
-int nearestIn(const std::vector<RGBQUAD>& t, Rgb c) {
-    int best = 0;
-    long bestD = -1;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        long dr = long(t[i].rgbRed) - c.r, dg = long(t[i].rgbGreen) - c.g, db = long(t[i].rgbBlue) - c.b;
-        long d = dr * dr + dg * dg + db * db;
-        if (bestD < 0 || d < bestD) {
-            bestD = d;
-            best = static_cast<int>(i);
-            if (d == 0)
-                break;
-        }
-    }
-    return best;
+// Whether a DIB colour table is exactly the palette's colours, so that the
+// palette's inverse table answers for it.
+bool tableIsPalette(const std::vector<RGBQUAD>& t, const PaletteObj& pal) {
+    if (t.size() != pal.entries.size())
+        return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i].rgbRed != pal.entries[i].peRed || t[i].rgbGreen != pal.entries[i].peGreen ||
+            t[i].rgbBlue != pal.entries[i].peBlue)
+            return false;
+    return true;
 }
+
+// Below this many pixels times distinct colours a plain search is cheaper than filling
+// an inverse table of its own (1 MB) for one read.
+constexpr long long kOwnTableWorth = 1LL << 20;
 
 // Copies the DIB parts for a recording.
 struct DibCopy {
@@ -284,21 +284,70 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bits, BITMAPIN
     }
     const std::size_t stride = dibStride(s.width(), bpp);
     h.biSizeImage = static_cast<DWORD>(stride * height);
+    const UINT end = std::min<UINT>(start + lines, static_cast<UINT>(std::max(height, 0)));
+    const UINT count = end > start ? end - start : 0;
+    // The nearest table entry of each pixel (ties to the lower index) through
+    // an inverse table: the palette's own when the table is its colours, else
+    // one for this table when the picture pays for it.
+    NearestColors own;
+    NearestColors* nearest = nullptr;
+    std::vector<Rgb> colors;
+    // The table index of each colour the inverse table answers with.
+    std::vector<std::uint32_t> value;
+    if (bpp <= 8) {
+        for (const RGBQUAD& q : table)
+            colors.push_back(Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue});
+        if (tableIsPalette(table, dc->palette())) {
+            nearest = &dc->palette().nearestColors();
+            for (std::uint32_t i = 0; i < colors.size(); ++i)
+                value.push_back(i);
+        } else {
+            // Each colour once, at its first index: a repeated colour (the
+            // black of the unused entries) is never nearer than its first
+            // place, and the order of the others keeps the ties.
+            std::vector<Rgb> distinct;
+            for (std::uint32_t i = 0; i < colors.size(); ++i)
+                if (std::find(distinct.begin(), distinct.end(), colors[i]) == distinct.end()) {
+                    distinct.push_back(colors[i]);
+                    value.push_back(i);
+                }
+            if (static_cast<long long>(s.width()) * count * static_cast<long long>(distinct.size()) >=
+                kOwnTableWorth) {
+                own.assign(distinct.data(), static_cast<int>(distinct.size()));
+                nearest = &own;
+            }
+        }
+    }
+    std::vector<std::uint32_t> rgbRow, indexRow;
+    if (nearest) {
+        rgbRow.resize(static_cast<std::size_t>(s.width()));
+        indexRow.resize(static_cast<std::size_t>(s.width()));
+    }
     UINT done = 0;
-    std::vector<int> cache8;
-    for (UINT scan = start; scan < start + lines && scan < static_cast<UINT>(height); ++scan, ++done) {
+    for (UINT scan = start; scan < end; ++scan, ++done) {
         int y = topDown ? static_cast<int>(scan) : height - 1 - static_cast<int>(scan);
         BYTE* row = static_cast<BYTE*>(bits) + static_cast<std::size_t>(scan - start) * stride;
         std::memset(row, 0, stride);
+        if (nearest) {
+            for (int x = 0; x < s.width(); ++x) {
+                const Rgb c = s.rgbAt(x, y);
+                rgbRow[static_cast<std::size_t>(x)] =
+                    std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+            }
+            nearest->mapRow(rgbRow.data(), rgbRow.size(), value.data(), 0xFF, indexRow.data());
+        }
         for (int x = 0; x < s.width(); ++x) {
-            Rgb c = s.rgbAt(x, y);
             if (bpp == 24) {
+                Rgb c = s.rgbAt(x, y);
                 row[3 * x] = c.b;
                 row[3 * x + 1] = c.g;
                 row[3 * x + 2] = c.r;
                 continue;
             }
-            int k = nearestIn(table, c);
+            const int k =
+                nearest ? static_cast<int>(indexRow[static_cast<std::size_t>(x)])
+                        : std::max(0, NearestColors::searchAll(colors.data(), static_cast<int>(colors.size()),
+                                                               s.rgbAt(x, y)));
             if (bpp == 8)
                 row[x] = static_cast<BYTE>(k);
             else if (bpp == 4)

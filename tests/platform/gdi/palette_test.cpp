@@ -3,10 +3,12 @@
 #include "pixels.h"
 
 #include "platform/gdi/dib.h"
+#include "platform/gdi/nearest.h"
 #include "platform/gdi/wingdi.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace gdi_test;
@@ -172,6 +174,95 @@ TEST(Palette, DibConversionGoesThroughTheSelectedRealisedPalette) {
     DeleteObject(pal);
     DeleteObject(plain);
     DeleteObject(conv);
+}
+
+// Reading a picture back as a DIB of 1, 4 or 8 bits gives each pixel the
+// nearest colour of the returned table, ties to the lower index, whichever
+// way the nearest entry is found (the palette's own inverse table, one of the
+// read's own, or a plain search): checked against the plain search over a
+// picture of varied colours, through palettes with repeated entries.
+TEST(Palette, ReadingBackToFewBitsGivesTheNearestTableEntry) {
+    constexpr int kW = 512, kH = 128;
+    Canvas screen(4, 4, 8);
+    Canvas rgb(4, 4, 32);
+    MemBitmap picture(rgb.dc, kW, kH);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            // A third at random, a third of grey and channel ramps (ties
+            // between neighbouring entries), a third of coarse steps.
+            std::uint32_t v = next() >> 8 & 0xFFFFFF;
+            if (x % 3 == 1)
+                v = static_cast<std::uint32_t>(x / 2 % 256) * 0x010101u ^ static_cast<std::uint32_t>(y % 4)
+                                                                              << 8 * (y % 3);
+            else if (x % 3 == 2)
+                v &= 0xC0C0C0;
+            picture.pixels().setPixel(x, y, v);
+        }
+    auto entry = [](int i) {
+        // Every eighth entry repeats the one before it.
+        const int k = i % 8 == 7 ? i - 1 : i;
+        return PALETTEENTRY{static_cast<BYTE>(k * 37), static_cast<BYTE>(k * 91 + 3),
+                            static_cast<BYTE>(255 - k), 0};
+    };
+    LogPal full(256, entry), few(40, entry);
+    HPALETTE fullPal = CreatePalette(full.lp()), fewPal = CreatePalette(few.lp());
+    struct Case {
+        HPALETTE pal; // null: the default palette
+        int bpp;
+        DWORD clrUsed;
+        UINT start, lines;
+    } cases[] = {
+        {fullPal, 8, 0, 0, kH}, {fullPal, 8, 100, 0, kH}, {fullPal, 8, 0, 5, 3},  {fewPal, 8, 0, 0, kH},
+        {nullptr, 8, 0, 0, kH}, {fullPal, 4, 0, 0, kH},   {nullptr, 4, 0, 0, kH}, {fullPal, 1, 0, 0, kH},
+    };
+    for (const Case& c : cases) {
+        SelectPalette(screen.dc, c.pal ? c.pal : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)),
+                      FALSE);
+        RealizePalette(screen.dc);
+        std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+        bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi->bmiHeader.biWidth = kW;
+        bi->bmiHeader.biHeight = -kH;
+        bi->bmiHeader.biPlanes = 1;
+        bi->bmiHeader.biBitCount = static_cast<WORD>(c.bpp);
+        bi->bmiHeader.biClrUsed = c.clrUsed;
+        const std::size_t stride = platform::gdi::dibStride(kW, c.bpp);
+        std::vector<BYTE> bits(stride * c.lines);
+        const std::string name = "palette " +
+                                 std::string(c.pal == fullPal ? "full"
+                                             : c.pal          ? "few"
+                                                              : "default") +
+                                 ", " + std::to_string(c.bpp) + " bits, " + std::to_string(c.clrUsed) +
+                                 " colours, lines " + std::to_string(c.start) + "+" + std::to_string(c.lines);
+        ASSERT_EQ(GetDIBits(screen.dc, picture.bitmap, c.start, c.lines, bits.data(), bi, DIB_RGB_COLORS),
+                  static_cast<int>(c.lines))
+            << name;
+        const int n = c.clrUsed ? static_cast<int>(c.clrUsed) : 1 << c.bpp;
+        std::vector<platform::gdi::Rgb> table;
+        for (int i = 0; i < n; ++i)
+            table.push_back({bi->bmiColors[i].rgbRed, bi->bmiColors[i].rgbGreen, bi->bmiColors[i].rgbBlue});
+        int wrong = 0;
+        for (UINT line = 0; line < c.lines; ++line)
+            for (int x = 0; x < kW; ++x) {
+                const int y = static_cast<int>(c.start + line);
+                const int want =
+                    platform::gdi::NearestColors::searchAll(table.data(), n, picture.pixels().rgbAt(x, y));
+                const BYTE* row = bits.data() + line * stride;
+                const int got = c.bpp == 8   ? row[x]
+                                : c.bpp == 4 ? (row[x >> 1] >> ((x & 1) ? 0 : 4) & 0xF)
+                                             : (row[x >> 3] >> (7 - (x & 7)) & 1);
+                if (got != want && wrong++ < 3)
+                    ADD_FAILURE() << name << ": pixel " << x << "," << y << " is entry " << got << ", not "
+                                  << want;
+            }
+        EXPECT_EQ(wrong, 0) << name;
+    }
+    SelectPalette(screen.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(fullPal);
+    DeleteObject(fewPal);
 }
 
 TEST(Palette, EveryPaletteCallIsHarmlessAtThirtyTwoBits) {
