@@ -35,12 +35,15 @@ class InfoPage : public Pages {
 protected:
     static constexpr int kBack = TMyInfoScreen::CM_INFO_BACK, kHome = TMyInfoScreen::CM_INFO_HOME,
                          kComment = TMyInfoScreen::CM_PLAY_COMMENT;
+    static constexpr std::uint32_t kMinute = 60 * 22050;
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Pages::SetUp();
         std::filesystem::create_directories(root_ + "/data/sound");
-        writeWave("data/sound/fone.wav", 2205); // a tenth of a second
-        writeWave("comment.wav", 4410);
+        // A minute each: neither ends by itself while a test looks at it
+        // playing, however slow the machine; endCommentNow ends a comment.
+        writeWave("data/sound/fone.wav", kMinute);
+        writeWave("comment.wav", kMinute);
         writeBmp("pic.bmp", 20, 10, fill(kGreen));
         writeBmp("pane.bmp", 100, 100, fill(kBlue));
         writeBmp("fon.bmp", 100, 100, fill(kRed));
@@ -154,7 +157,24 @@ protected:
         return b && b->enabled;
     }
     TMyMCISound* music() { return programState().sound.mainFoneMusic.get(); }
-    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+    // The playing comment's device plays its last samples, with its end
+    // notice to the page as the page's own play asked for it.
+    void endCommentNow() {
+        ASSERT_TRUE(info_->sound && info_->sound->deviceId);
+        const MCIDEVICEID device = info_->sound->deviceId;
+        MCI_STATUS_PARMS length;
+        length.dwItem = MCI_STATUS_LENGTH;
+        ASSERT_EQ(mciSendCommand(device, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&length)),
+                  0u);
+        MCI_PLAY_PARMS play;
+        play.dwCallback = reinterpret_cast<DWORD_PTR>(info_->HWindow);
+        play.dwFrom = static_cast<DWORD>(length.dwReturn - 100);
+        ASSERT_EQ(mciSendCommand(device, MCI_PLAY, MCI_FROM | MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play)),
+                  0u);
+    }
+    // Pumps until `done` holds; the limit only keeps a broken run from
+    // hanging (the audio thread is paced by the machine's clock).
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             driver_->pumpUntilIdle();
@@ -312,6 +332,7 @@ TEST_F(InfoPage, ACommentTakesTheMusicsPlaceAndGivesItBackWhereItStopped) {
     EXPECT_EQ(info_->sound->flagPlay, 1);
     EXPECT_FALSE(music());
     const std::uint32_t kept = programState().sound.FMLastPos;
+    endCommentNow();
     ASSERT_TRUE(waitFor([&] { return music() != nullptr; }));
     EXPECT_FALSE(info_->sound);
     EXPECT_EQ(music()->flagPlay, 1);
@@ -336,6 +357,7 @@ TEST_F(InfoPage, AReplacedCommentsLateNoticeLeavesTheNewOnePlaying) {
     EXPECT_EQ(info_->sound.get(), second);
     EXPECT_EQ(second->flagPlay, 1);
     EXPECT_FALSE(music());
+    endCommentNow();
     ASSERT_TRUE(waitFor([&] { return music() != nullptr; })) << "its own end brings the music back";
     EXPECT_FALSE(info_->sound);
 }
@@ -357,7 +379,7 @@ TEST_F(InfoPage, WhatCannotPlayGivesTheMusicBack) {
         command(TMyInfoScreen::CM_GOTO_INFO, c.object);
         ASSERT_TRUE(music()) << c.what;
         post(*info_, c.command);
-        ASSERT_TRUE(waitFor([&] { return music() != nullptr && music()->flagPlay; }, 2s)) << c.what;
+        ASSERT_TRUE(waitFor([&] { return music() != nullptr && music()->flagPlay; })) << c.what;
         EXPECT_FALSE(info_->sound) << c.what;
     }
 }
