@@ -14,7 +14,8 @@ done
 work=$(mktemp -d /tmp/korv-setup-xvfb-XXXXXX)
 pid=
 xpid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")"/xvfb_lib.sh
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
 
 # Drive E is the CD-ROM with the setup program, drive C holds an installation.
 mkdir -p "$work/e/data" "$work/c/KORV/data" "$work/c/WINDOWS/SYSTEM" "$work/xdg"
@@ -30,11 +31,7 @@ list > "$work/e/data/install.lst"
 list > "$work/c/KORV/data/install.lst"
 printf 'Licence\r\n' > "$work/e/license.txt"
 
-display=:$(( $$ % 400 + 500 ))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-sleep 1
-export DISPLAY=$display
+start_xvfb 800x600x24
 export KORV_CONFIG=$work/platform.ini KORV_BACKEND=sdl KORV_SCREEN=800x600
 export KORV_DRIVES="C=$work/c;E=$work/e" KORV_SYSDIR='C:\WINDOWS\SYSTEM'
 export XDG_DATA_HOME=$work/xdg XDG_CONFIG_HOME=$work/xdg SDL_AUDIODRIVER=dummy
@@ -44,7 +41,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 # The screen's top left pixel as "r g b".
 top_left() {
-  ffmpeg -loglevel error -y -f x11grab -video_size 800x600 -i "$display" -frames:v 1 \
+  ffmpeg -loglevel error -y -f x11grab -video_size 800x600 -i "$DISPLAY" -frames:v 1 \
     -f rawvideo -pix_fmt rgb24 "$work/screen.rgb"
   python3 -c 'import sys; b = open(sys.argv[1], "rb").read(3); print(b[0], b[1], b[2])' "$work/screen.rgb"
 }
@@ -70,8 +67,14 @@ check() {
   before=$(cd "$work/c" && find . | sort)
   "$program" &
   pid=$!
-  sleep 2
+  wait_window "$pid"
+  # Its background is painted after the window is shown.
+  t0=$(date +%s)
   pixel=$(top_left)
+  while [ "$pixel" != "0 0 255" ] && [ $(($(date +%s) - t0)) -lt "$xvfb_patience" ]; do
+    sleep 0.2
+    pixel=$(top_left)
+  done
   # The first band of the background is bright blue; without the list the
   # screen would stay black.
   [ "$pixel" = "0 0 255" ] || { echo "$name: top left pixel is $pixel, not the background's blue" >&2; exit 1; }

@@ -15,16 +15,15 @@ done
 work=$(mktemp -d /tmp/korv-xvfb-end-XXXXXX)
 xpid=""
 vpid=""
+. "$(dirname "$0")"/xvfb_lib.sh
 cleanup() {
   [ -n "$vpid" ] && kill -KILL "$vpid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill -KILL "$xpid" 2>/dev/null || true
+  stop_xvfb KILL
   rm -rf "$work"
 }
 trap cleanup EXIT
 # No korvelan.ini beside the program: it stops at the missing-files box.
 cp "$bin"/vexmoor "$bin"/lib*.so "$work"/
-display=:$(( $$ % 400 + 500 ))
-export DISPLAY=$display
 export KORV_CONFIG=$work/platform.ini KORV_BACKEND=sdl KORV_SCREEN=800x600 KORV_FULLSCREEN=0 KORV_DRIVES="C=/"
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -33,50 +32,19 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # Processor time of a process in clock ticks (user and system).
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-start_x() {
-  Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xpid=$!
-  python3 - <<'PY'
-import ctypes, time
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-for _ in range(100):
-    if x11.XOpenDisplay(None):
-        break
-    time.sleep(0.05)
-else:
-    raise SystemExit("no X server")
-PY
-}
+start_x() { start_xvfb 800x600x24; }
 
 # Starts the program and waits until its window is mapped.
 start_program() {
   "$work"/vexmoor 2>"$work"/stderr &
   vpid=$!
-  python3 - <<'PY'
-import ctypes, time
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-d = ctypes.c_void_p(x11.XOpenDisplay(None))
-root = x11.XDefaultRootWindow(d)
-for _ in range(200):
-    r, p, kids, n = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-    x11.XQueryTree(d, ctypes.c_ulong(root), ctypes.byref(r), ctypes.byref(p), ctypes.byref(kids), ctypes.byref(n))
-    if n.value > 0:
-        break
-    time.sleep(0.05)
-else:
-    raise SystemExit("no window")
-PY
+  wait_window "$vpid"
   sleep 0.5 # the box is up
   running || { echo "vexmoor ended before it was asked to" >&2; exit 1; }
 }
 
 # True while the program runs (an ended one stays a zombie until waited for).
-running() {
-  state=$(awk '{print $3}' "/proc/$vpid/stat" 2>/dev/null || true)
-  [ -n "$state" ] && [ "$state" != Z ]
-}
+running() { alive "$vpid"; }
 
 # Waits at most $1 ms for the program to end; prints the time it took.
 wait_end() {
@@ -108,9 +76,7 @@ wait "$vpid" || status=$?
 vpid=""
 echo "SIGTERM: ended after $ms ms with status $status"
 [ "$status" -eq 143 ] || { echo "expected status 143" >&2; exit 1; }
-kill "$xpid"
-wait "$xpid" 2>/dev/null || true
-xpid=""
+stop_xvfb
 
 # The display goes away.
 times=""
@@ -123,8 +89,7 @@ while [ "$i" -le 20 ]; do
   status=0
   wait "$vpid" || status=$?
   vpid=""
-  wait "$xpid" 2>/dev/null || true
-  xpid=""
+  stop_xvfb
   lines=$(wc -l <"$work"/stderr)
   if [ "$status" -eq 0 ] || [ "$lines" -ne 1 ] || ! grep -q display "$work"/stderr; then
     echo "run $i: status $status, standard error:" >&2

@@ -13,15 +13,13 @@ for tool in Xvfb ffmpeg python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is missing"; exit 77; }
 done
 work=$(mktemp -d /tmp/korv-xvfb-XXXXXX)
-trap 'kill "$xpid" 2>/dev/null || true; rm -rf "$work"' EXIT
+xpid=""
+. "$(dirname "$0")"/xvfb_lib.sh
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 cp "$bin"/vexmoor "$bin"/lib*.so "$work"/
 mkfifo "$work"/korvelan.ini
 
-display=:$(( $$ % 400 + 100 ))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-sleep 1
-export DISPLAY=$display
+start_xvfb 800x600x24
 export KORV_CONFIG=$work/platform.ini KORV_BACKEND=sdl KORV_SCREEN=800x600 KORV_DRIVES="C=/"
 export SDL_AUDIODRIVER=dummy
 # In a sanitizer build the X and D-Bus client libraries leave blocks at exit
@@ -30,7 +28,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 "$work"/vexmoor &
 vpid=$!
-shot() { ffmpeg -loglevel error -y -f x11grab -video_size 800x600 -i "$display" -frames:v 1 "$1"; }
+shot() { ffmpeg -loglevel error -y -f x11grab -video_size 800x600 -i "$DISPLAY" -frames:v 1 "$1"; }
 sleep 2
 shot "$shots"/notice.png
 printf 'no key here\r\n' > "$work"/korvelan.ini
