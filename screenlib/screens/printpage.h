@@ -9,9 +9,11 @@
 // keeps (kPrintTop for the text pane and the help window; a chart page names
 // its own).
 //
-// How a page prints a first-page header and then its text pane:
+// How a page prints a first-page header and then its text pane (`pane` the
+// TMyTextWindow):
 //   getMaxPage(dc, height):  return pane->getMaxPage(dc, height, lead, reserve);
-//                            (lead = the header's height, reserve its space)
+//                            (lead = the header's height, no less than what
+//                            printing the header advances y by; reserve its space)
 //   Print(dc, page, y, rect): int top = kPrintTop;
 //                             if (page == 1) top = <print the header at kPrintTop>;
 //                             pane->Print(dc, page, page == 1 ? top : kPrintTop, rect);
