@@ -510,6 +510,8 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
          },
          [&] {
              EXPECT_LT(shows(picture("roda.bmp"), 6, 76, 0, 0, 452, 452), 0.98) << "the wheel again";
+             EXPECT_GT(shows(picture("menu.bmp"), 0, kMenuY, 0, 0, 8, 70), 0.95) << "the menu bar";
+             EXPECT_TRUE(buttonShows(kPes, "p")) << "its button";
              click(kPre);
          }},
         // The prediction: Ana from the persons file, then a day stepped

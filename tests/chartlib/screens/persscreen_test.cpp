@@ -350,9 +350,6 @@ TEST_F(PersonPage, ABirthFromThePanelGivesTheEnginesChartItsAspectsAndItsTopicsI
     EXPECT_EQ(p->wheel->aspectSecond, p->planetList2.data());
     EXPECT_EQ(p->wheel->cuspLines.size(), 12u);
 
-    // The page's repaint leaves its menu bar (grey, at its foot) on the screen.
-    EXPECT_EQ(shownAt(100, 145), kGrey);
-
     // Now printable, and the text can be opened.
     EXPECT_EQ(p->printable, 1);
     EXPECT_TRUE(p->menu->ButtonWithId(TMyScreen::CM_PRINT)->enabled);
