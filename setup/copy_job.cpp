@@ -74,16 +74,30 @@ CopyJob::CopyJob(SetupState& state, CopyView& view, FreeSpace freeSpace)
 }
 
 CopyJob::~CopyJob() {
-    dropUnfinishedSystemFile();
+    dropUnfinishedFile();
 }
 
-void CopyJob::dropUnfinishedSystemFile() {
-    if (systemTarget_.empty()) {
+void CopyJob::dropUnfinishedFile() {
+    if (target_.empty()) {
         return;
     }
     destination_ = rtl::File();
     (void)rtl::removeFile(destinationPath_);
-    systemTarget_.clear();
+    target_.clear();
+}
+
+bool CopyJob::startFile(const std::string& target, bool replaces) {
+    const std::string unfinished =
+        target.substr(0, target.size() - fileNameOf(target).size()) + "~" + std::string(fileNameOf(target));
+    auto destination = rtl::File::open(unfinished, rtl::OpenMode::Create);
+    if (!destination) {
+        return false;
+    }
+    destination_ = std::move(*destination);
+    destinationPath_ = unfinished;
+    target_ = target;
+    replaces_ = replaces;
+    return true;
 }
 
 std::string CopyJob::destinationFolder() const {
@@ -160,7 +174,7 @@ CopyStep CopyJob::check() {
 }
 
 CopyStep CopyJob::openNext() {
-    dropUnfinishedSystemFile();
+    dropUnfinishedFile();
     source_ = rtl::File();
     destination_ = rtl::File();
     sourcePath_.clear();
@@ -185,19 +199,17 @@ CopyStep CopyJob::openNext() {
             }
             const auto before = rtl::fileStatus(target);
             const auto read = rtl::fileStatus(path);
-            // Creating the file that is being read would empty it.
-            if (before && read && sameFile(*before, *read)) {
+            // Replacing the file that is being read would lose it; a folder
+            // is not replaced by a file.
+            if (before && ((read && sameFile(*before, *read)) || before->isFolder)) {
                 return error(kCannotMake, target);
             }
-            auto destination = rtl::File::open(target, rtl::OpenMode::Create);
-            if (!destination) {
+            if (!startFile(target, true)) {
                 return error(kCannotMake, target);
             }
             if (!before) {
                 state_.made.files.push_back(target);
             }
-            destination_ = std::move(*destination);
-            destinationPath_ = target;
             view_.showDestination(target);
             return {CM_COPY_BLOCK, 0};
         }
@@ -237,15 +249,9 @@ CopyStep CopyJob::openNext() {
         ++state_.fileIndex;
         return {CM_COPY_OPEN_NEXT, 0};
     }
-    const std::string unfinished =
-        target.substr(0, target.size() - fileNameOf(target).size()) + "~" + std::string(fileNameOf(target));
-    auto destination = rtl::File::open(unfinished, rtl::OpenMode::Create);
-    if (!destination) {
+    if (!startFile(target, false)) {
         return error(kCannotMake, target);
     }
-    destination_ = std::move(*destination);
-    destinationPath_ = unfinished;
-    systemTarget_ = target;
     return {CM_COPY_BLOCK, 0};
 }
 
@@ -253,28 +259,33 @@ CopyStep CopyJob::copyBlock() {
     if (!source_.isOpen() || !destination_.isOpen()) {
         return {CM_COPY_OPEN_NEXT, 0};
     }
-    const std::string& shownPath = systemTarget_.empty() ? destinationPath_ : systemTarget_;
+    const std::string& shownPath = target_;
     auto n = source_.read(buffer_.data(), buffer_.size());
     if (!n) {
         return error(kReadError, sourcePath_);
     }
     if (*n == 0) {
         // Programs must stay runnable; a failed flush loses the file's end
-        // as surely as a failed write.
-        if (!destination_.takeRunBitsOf(source_) || !destination_.close()) {
+        // as surely as a failed write. A file that replaces another is on
+        // the disk before its name moves over: a crash leaves one of them.
+        if (!destination_.takeRunBitsOf(source_) || (replaces_ && !destination_.sync()) ||
+            !destination_.close()) {
             return error(kCannotMake, shownPath);
         }
         source_ = rtl::File();
         destination_ = rtl::File();
-        if (!systemTarget_.empty()) {
-            const std::string target = std::move(systemTarget_);
-            systemTarget_.clear();
-            // The rename never replaces: a file that appeared meanwhile stays.
-            if (!rtl::renameFile(destinationPath_, target)) {
+        const std::string target = std::move(target_);
+        target_.clear();
+        if (replaces_) {
+            if (!rtl::replaceFile(destinationPath_, target)) {
                 (void)rtl::removeFile(destinationPath_);
-                if (!rtl::isFile(target)) {
-                    return error(kCannotMake, target);
-                }
+                return error(kCannotMake, target);
+            }
+        } else if (!rtl::renameFile(destinationPath_, target)) {
+            // A system file that appeared meanwhile stays.
+            (void)rtl::removeFile(destinationPath_);
+            if (!rtl::isFile(target)) {
+                return error(kCannotMake, target);
             }
         }
         ++state_.fileIndex;

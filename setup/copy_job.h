@@ -53,7 +53,7 @@ public:
 
     // The state and the view are borrowed for the job's life.
     CopyJob(SetupState& state, CopyView& view, FreeSpace freeSpace = {});
-    // A system file not yet complete is removed again.
+    // A file not yet complete is removed again.
     ~CopyJob();
     CopyJob(const CopyJob&) = delete;
     CopyJob& operator=(const CopyJob&) = delete;
@@ -74,7 +74,9 @@ private:
     CopyStep error(std::size_t message, std::string_view path);
     CopyStep error(std::size_t message, std::uint64_t a, std::uint64_t b);
     void updateGauge();
-    void dropUnfinishedSystemFile();
+    void dropUnfinishedFile();
+    // Opens the temporary file of a target; false after the error box.
+    bool startFile(const std::string& target, bool replaces);
     std::string destinationFolder() const;
 
     SetupState& state_;
@@ -85,10 +87,13 @@ private:
     std::vector<char> buffer_;
     std::string sourcePath_;
     std::string destinationPath_;
-    // A system file is written under a temporary name in the system folder
-    // and takes its own name when complete, so that a cut copy never passes
-    // for the file; empty while none is being written.
-    std::string systemTarget_;
+    // Every file is written under a temporary name beside its target and
+    // takes the target's name when complete, so that a cut copy never passes
+    // for the file and a file of an earlier installation stays whole until
+    // its successor is; empty while none is being written.
+    std::string target_;
+    // A listed file replaces an earlier one; a system file never does.
+    bool replaces_ = false;
     bool systemPhase_ = false;
     bool waiting_ = false;
 };

@@ -99,6 +99,13 @@ void RemovalJob::removeFolders() {
 }
 
 UINT RemovalJob::removeProgramManagerEntries() {
+    // The setup program makes its group last, and only a group that could
+    // not be reached fails: a roll-back has nothing of its own there, and
+    // the group and items of the same name belong to an earlier
+    // installation.
+    if (kind_ == RemovalKind::Install) {
+        return CM_DELETE_DONE;
+    }
     view_.setBusy(true);
     const std::string& group = list_.text(kGroupName);
     // The shell may end the conversation itself; then there is nothing to close.

@@ -2,8 +2,9 @@
 // The removal dialog's work, one step per command: delete the listed files
 // from a base folder one at a time, remove the data folders and the base
 // folder with its empty parents, then the three Program Manager items and the
-// group when it is empty. Files of the system-files section stay. Nothing is
-// reported: what cannot be removed is left.
+// group when it is empty (the removal program only). Files of the
+// system-files section stay. Nothing is reported: what cannot be removed is
+// left.
 
 #include <string>
 
@@ -23,7 +24,7 @@ enum : UINT {
 
 // The two programs' copies differ in small points.
 enum class RemovalKind {
-    Install, // roll-back of a failed installation: only what its run made goes
+    Install, // roll-back of a failed installation: only what its run made goes, no shell entries
     Uninst,  // the removal program: every listed file is tried; also "data\sound"
 };
 

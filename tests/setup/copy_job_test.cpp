@@ -264,6 +264,34 @@ TEST_F(CopyJobTest, ASystemFileCutShortIsNotLeftBehind) {
     EXPECT_EQ(std::distance(fs::directory_iterator(at("c/WINDOWS/SYSTEM")), fs::directory_iterator()), 1);
 }
 
+TEST_F(CopyJobTest, AnEarlierInstallationsFileStaysWholeUntilItsSuccessorIs) {
+    const std::string earlier = bytes(200000, 1), product = bytes(150000, 2);
+    put("c/KORV/VEXMOOR", earlier);
+    put("e/SETUP/VEXMOOR", product);
+    fs::permissions(at("e/SETUP/VEXMOOR"), fs::perms(0755));
+    useList({"VEXMOOR"}, {});
+    {
+        // Ended after its first block, as a confirmed cancel or a read error ends it.
+        CopyJob job(state, view);
+        ASSERT_EQ(job.run(CM_COPY_CHECK).next, CM_COPY_OPEN_NEXT);
+        ASSERT_EQ(job.run(CM_COPY_OPEN_NEXT).next, CM_COPY_BLOCK);
+        ASSERT_EQ(job.run(CM_COPY_BLOCK).next, CM_COPY_BLOCK);
+        EXPECT_EQ(view.destinations.back(), "C:\\KORV\\VEXMOOR");
+        EXPECT_EQ(get("c/KORV/VEXMOOR"), earlier);
+    }
+    EXPECT_EQ(get("c/KORV/VEXMOOR"), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(at("c/KORV")), fs::directory_iterator()), 1)
+        << "the unfinished copy is left";
+    state.fileIndex = 0;
+    CopyJob again(state, view);
+    int result = 0;
+    runAll(again, result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(get("c/KORV/VEXMOOR"), product);
+    EXPECT_EQ(fs::status(at("c/KORV/VEXMOOR")).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    EXPECT_EQ(state.made.files, std::vector<std::string>{"C:\\KORV\\KORVELAN.INI"});
+}
+
 TEST_F(CopyJobTest, RecordsWhatTheRunMade) {
     put("e/SETUP/OLD.EXE", "new version");
     put("e/SETUP/DATA/SUB/NEW.DAT", "n");

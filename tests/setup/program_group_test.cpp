@@ -123,7 +123,7 @@ TEST_F(ProgramGroupTest, RemovalTakesTheItemsAndTheEmptyGroup) {
     recorder->clear();
     NullRemovalView removalView;
     SecondWait removalWait;
-    RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Install, removalView, removalWait);
+    RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Uninst, removalView, removalWait);
     runRemoval(job);
     EXPECT_TRUE(job.done());
     EXPECT_FALSE(job.ddeFailed());
@@ -155,13 +155,30 @@ TEST_F(ProgramGroupTest, GroupWithAnotherItemStays) {
     recorder->clear();
     NullRemovalView removalView;
     SecondWait removalWait;
-    RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Install, removalView, removalWait);
+    RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Uninst, removalView, removalWait);
     runRemoval(job);
     const Lines commands = recorder->executedCommands();
     EXPECT_EQ(commands.back(), "[ExitProgman(0)]");
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "[DeleteGroup(Korvelanta)]"), 0);
     EXPECT_EQ(removalWait.count(), 4);
     EXPECT_EQ(itemTitles("Korvelanta"), Lines{"Outro"});
+}
+
+// The group and items of that name are an earlier installation's: the
+// setup program's roll-back runs only when its own group was not made.
+TEST_F(ProgramGroupTest, RollBackLeavesTheGroupAlone) {
+    SecondWait wait;
+    ASSERT_TRUE(makeProgramGroup(state, view, wait));
+    recorder->clear();
+    NullRemovalView removalView;
+    SecondWait removalWait;
+    const MadeByRun made;
+    RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Install, removalView, removalWait, &made);
+    runRemoval(job);
+    EXPECT_TRUE(job.done());
+    EXPECT_TRUE(recorder->events().empty());
+    EXPECT_EQ(removalWait.count(), 0);
+    EXPECT_EQ(itemTitles("Korvelanta"), (Lines{"Hor\xF3scopo", "Remover", "Leia-me"}));
 }
 
 TEST_F(ProgramGroupTest, ShellThatQuitsIsNotDisconnectedAgain) {

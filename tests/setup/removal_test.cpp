@@ -86,7 +86,7 @@ TEST_F(RemovalTest, RollBackRemovesOnlyWhatTheRunMade) {
               (std::set<std::string>{"PROG", "PROG/A.EXE", "PROG/DATA", "PROG/DATA/OLD.DAT"}));
     EXPECT_TRUE(fs::exists(at("c/OTHER/KEEP.TXT")));
     EXPECT_EQ(platform::rtl::currentDirectory(), "C:\\OTHER");
-    EXPECT_EQ(view.busy, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(view.busy.empty()) << "no shell step";
 }
 
 TEST_F(RemovalTest, RollBackTakesTheFoldersItMadeDeepestFirst) {
