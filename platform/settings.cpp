@@ -47,7 +47,7 @@ struct Key {
 constexpr Key kKeys[] = {{"backend", "KORV_BACKEND"}, {"screen", "KORV_SCREEN"},
                          {"depth", "KORV_DEPTH"},     {"fullscreen", "KORV_FULLSCREEN"},
                          {"drives", "KORV_DRIVES"},   {"printer", "KORV_PRINTER"},
-                         {"sysdir", "KORV_SYSDIR"}};
+                         {"sysdir", "KORV_SYSDIR"},   {"shot", "KORV_SHOT"}};
 
 std::map<std::string, std::string> readFile(const std::string& path) {
     std::map<std::string, std::string> values;
@@ -99,6 +99,11 @@ void apply(Settings& s, const std::string& key, const std::string& v) {
         s.printer = v;
     } else if (key == "sysdir") {
         s.systemFolder = v;
+    } else if (key == "shot") {
+        if (!v.empty() && v[0] == '/')
+            s.screenShot = v;
+        else
+            warning("settings: shot '%s' is not an absolute path", v.c_str());
     } else {
         warning("settings: unknown key '%s'", key.c_str());
     }

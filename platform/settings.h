@@ -4,7 +4,7 @@
 // or the file named by KORV_CONFIG, each key overridable by its environment
 // variable (backend KORV_BACKEND, screen KORV_SCREEN, depth KORV_DEPTH,
 // fullscreen KORV_FULLSCREEN, drives KORV_DRIVES, printer KORV_PRINTER,
-// sysdir KORV_SYSDIR).
+// sysdir KORV_SYSDIR, shot KORV_SHOT).
 
 #include <map>
 #include <string>
@@ -27,7 +27,10 @@ struct Settings {
     DriveMap drives;          // never empty: C = "/" when none is configured
     std::string printer;      // CUPS printer name; empty: pages go to a file
     std::string systemFolder; // DOS path; empty: the layer's default
-    std::string file;         // the settings file in use (may not exist)
+    // Headless: a PNG file (absolute Linux path) that always holds the screen
+    // as last shown, for whoever watches the program from outside; empty: none.
+    std::string screenShot;
+    std::string file; // the settings file in use (may not exist)
 };
 
 // The settings, read on first use.

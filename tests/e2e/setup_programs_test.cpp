@@ -5,17 +5,22 @@
 // the folder field.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -23,18 +28,22 @@
 #include "platform/dde/desktop_entry.h"
 #include "platform/dde/menu_shell.h"
 #include "platform/dde/shell_recorder.h"
+#include "platform/gdi/dib.h"
 #include "platform/owl/control.h"
 #include "platform/owl/gauge.h"
 #include "platform/owl/listbox.h"
 #include "platform/owl/msgbox.h"
 #include "platform/rtl/drive.h"
+#include "platform/rtl/file.h"
 #include "platform/settings.h"
 #include "platform/win/input.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
 #include "setup/copy_dialog.h"
 #include "setup/delete_dialog.h"
+#include "setup/install_list.h"
 #include "setup/setup_app.h"
+#include "tests/support/png_read.h"
 
 namespace {
 
@@ -573,7 +582,7 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
         const char* name;
         std::function<void(SetupPrograms&)> prepare;
         std::string box;            // the error shown; "" for a cancel in the middle of the copying
-        Lines shellStarts;          // the first events of the shell's transcript
+        Lines shell;                // the shell's transcript: the roll-back leaves the shell alone
         std::set<std::string> left; // below C:\APPS afterwards
     } cases[] = {
         {"a source that cannot be opened",
@@ -583,8 +592,7 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
              fs::create_directories(t.root + "/e/DATA/BASE/KORVELAN.DB");
          },
          "N\xE3o foi poss\xEDvel abrir E:\\DATA\\BASE\\KORVELAN.DB",
-         // The group was never made; its removal is asked for all the same.
-         {"connect PROGMAN|PROGMAN", "execute [ShowGroup(Korvelanta,1)] 10000 ms -> no"},
+         {},
          // Every folder the run made goes, DATA\SOUND too.
          {"README.TXT"}},
         {"no Program Manager",
@@ -604,7 +612,7 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
          {"connect PROGMAN|PROGMAN -> no"},
          {"KORV", "KORV/LEIAME.TXT", "KORV/PESSOAS.DAT", "README.TXT"}},
         // Cancelled while the first file is copied: nothing of ours is left.
-        {"cancel confirmed", [](SetupPrograms&) {}, "", {"connect PROGMAN|PROGMAN"}, {"README.TXT"}},
+        {"cancel confirmed", [](SetupPrograms&) {}, "", {}, {"README.TXT"}},
     };
     for (const Case& c : cases) {
         if (&c != cases) { // a fresh disk, shell and CD-ROM for each case
@@ -640,12 +648,44 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
         // stays, and so do the system files.
         EXPECT_EQ(tree("c/APPS"), c.left) << c.name;
         EXPECT_EQ(get("c/WINDOWS/SYSTEM/SHARED.DLL"), "older copy") << c.name;
-        const Lines transcript = recorder->transcript();
-        ASSERT_GE(transcript.size(), c.shellStarts.size()) << c.name;
-        EXPECT_EQ(Lines(transcript.begin(), transcript.begin() + static_cast<long>(c.shellStarts.size())),
-                  c.shellStarts)
-            << c.name;
+        EXPECT_EQ(recorder->transcript(), c.shell) << c.name;
         EXPECT_TRUE(shell->groups().empty()) << c.name;
+    }
+}
+
+// A new version installed over an earlier installation and cancelled in the
+// middle of its first file: the earlier installation is left as it was, its
+// files whole and its menu entries in place.
+TEST_F(SetupPrograms, ACancelOverAnEarlierInstallationLeavesItWhole) {
+    const std::vector<Step> install{press(kMessages[30], IDOK), typeFolder("C:\\KORV"),
+                                    press(kMessages[47], IDOK)};
+    ASSERT_EQ(run(setup::Program::Install, "E:\\INSTALL.EXE", install).stepsLeft, 0u);
+    std::map<std::string, std::string> earlier;
+    for (const std::string& f : tree("c/KORV"))
+        if (fs::is_regular_file(root + "/c/KORV/" + f))
+            earlier[f] = get("c/KORV/" + f);
+    const auto group = shell->group("Korvelanta");
+    ASSERT_TRUE(group);
+    put("e/VEXMOOR.EXE", pattern(150000, 9)); // the new version
+    recorder->clear();
+
+    const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE",
+                          {press(kMessages[30], IDOK), typeFolder("C:\\KORV"), cancelWhileCopying(),
+                           press(kMessages[36], IDYES), press(kMessages[51], IDOK)});
+    EXPECT_EQ(o.stepsLeft, 0u);
+    EXPECT_TRUE(o.unexpected.empty());
+    std::map<std::string, std::string> after;
+    for (const std::string& f : tree("c/KORV"))
+        if (fs::is_regular_file(root + "/c/KORV/" + f))
+            after[f] = get("c/KORV/" + f);
+    EXPECT_TRUE(after == earlier) << "the earlier installation's files changed";
+    EXPECT_TRUE(recorder->events().empty()) << recorder->transcript().front();
+    const auto left = shell->group("Korvelanta");
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->items.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(left->items[i].title, group->items[i].title);
+        EXPECT_TRUE(fs::exists(left->items[i].desktopFile)) << left->items[i].title;
     }
 }
 
@@ -693,6 +733,207 @@ TEST_F(SetupPrograms, EndedBySigtermWhileCopyingRollsBack) {
         EXPECT_EQ(get("c/WINDOWS/SYSTEM/SHARED.DLL"), "older copy") << c.name;
         EXPECT_EQ(tree("c/WINDOWS/SYSTEM"), (std::set<std::string>{"SHARED.DLL"})) << c.name;
     }
+}
+
+// The setup medium that the build laid out (drive E), installed on a
+// temporary hard disk (drive C) as its users install it; the installed
+// program started from its menu entry in a process of its own on the
+// headless screen, until it shows its first page; then the removal program.
+class InstalledMedium : public SetupPrograms {
+protected:
+    void SetUp() override {
+        SetupPrograms::SetUp();
+        ASSERT_TRUE(fs::is_regular_file(KORV_MEDIUM "/data/install.lst")) << "the medium is not built";
+        // The layer's settings where a program started from the desktop's
+        // menu finds them, read here too.
+        fs::create_directories(root + "/xdg-config/korvelanta");
+        put("xdg-config/korvelanta/platform.ini",
+            "drives = C=" + root + "/c;E=" KORV_MEDIUM "\nsysdir = C:\\WINDOWS\\SYSTEM\n");
+        ::setenv("KORV_CONFIG", (root + "/xdg-config/korvelanta/platform.ini").c_str(), 1);
+        ::unsetenv("KORV_SYSDIR");
+        platform::reloadSettings();
+        platform::rtl::resetDrives();
+        list = setup::InstallList::read("E:\\data\\install.lst");
+        ASSERT_GT(list.messageCount(), 60u);
+        ASSERT_FALSE(list.files().empty());
+    }
+
+    // Files of the medium with their sizes and run bits: the setup programs
+    // must change nothing there.
+    static std::set<std::string> medium() {
+        std::set<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(KORV_MEDIUM))
+            out.insert(fs::relative(e.path(), KORV_MEDIUM).string() + " " +
+                       (e.is_regular_file() ? std::to_string(e.file_size()) : "folder") + " " +
+                       std::to_string(static_cast<int>(e.status().permissions() & kRunBits)));
+        return out;
+    }
+    static std::string fromMedium(const std::string& rel) {
+        std::ifstream in(KORV_MEDIUM "/" + rel, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::string linuxPath(const std::string& dos) {
+        std::string p = dos;
+        std::replace(p.begin(), p.end(), '\\', '/');
+        return p;
+    }
+
+    // Runs the desktop entry's command as a desktop runs it: the arguments
+    // of its Exec line, in the folder of its Path line, with the layer told
+    // to use the headless screen and to keep it in `shot`. Gives the pid.
+    pid_t launch(const std::map<std::string, std::string>& entry, const std::string& shot) const {
+        const Lines args = platform::dde::execArguments(entry.at("Exec"));
+        EXPECT_FALSE(args.empty());
+        std::vector<std::string> env;
+        // The layer's settings from the desktop's folders only.
+        const std::set<std::string> ours{"KORV_BACKEND",    "KORV_SCREEN",     "KORV_SHOT",
+                                         "KORV_CONFIG",     "KORV_DRIVES",     "KORV_SYSDIR",
+                                         "XDG_DATA_HOME",   "XDG_CONFIG_HOME", "KORV_DEPTH",
+                                         "KORV_FULLSCREEN", "SDL_AUDIODRIVER"};
+        for (char** e = environ; *e; ++e)
+            if (!ours.count(std::string(*e).substr(0, std::string(*e).find('='))))
+                env.emplace_back(*e);
+        for (const std::string& v : Lines{
+                 "KORV_BACKEND=headless", "KORV_SCREEN=800x600", "SDL_AUDIODRIVER=dummy", "KORV_SHOT=" + shot,
+                 "XDG_DATA_HOME=" + root + "/xdg-data", "XDG_CONFIG_HOME=" + root + "/xdg-config"})
+            env.push_back(v);
+        std::vector<char*> argv, envp;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const std::string& v : env)
+            envp.push_back(const_cast<char*>(v.c_str()));
+        envp.push_back(nullptr);
+        const std::string folder = entry.count("Path") ? entry.at("Path") : std::string(".");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (::chdir(folder.c_str()) == 0)
+                ::execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Share of the sampled points of the picture's area (x0, y0, w, h) that
+    // the screen shows with the picture at (ox, oy).
+    static double shows(const test_support::PngPixels& screen, const platform::gdi::DibPixels& pic, int ox,
+                        int oy, int x0, int y0, int w, int h) {
+        int n = 0, same = 0;
+        for (int y = y0; y < y0 + h && y < pic.height && oy + y < screen.height; y += 3)
+            for (int x = x0; x < x0 + w && x < pic.width && ox + x < screen.width; x += 3, ++n) {
+                const auto c = pic.colorAt(x, y);
+                const std::uint32_t s =
+                    screen.rgb[static_cast<std::size_t>((oy + y) * screen.width + ox + x)];
+                same += std::abs(c.r - int(s >> 16)) <= 8 && std::abs(c.g - int((s >> 8) & 0xFF)) <= 8 &&
+                        std::abs(c.b - int(s & 0xFF)) <= 8;
+            }
+        return n ? double(same) / n : 0;
+    }
+    static platform::gdi::DibPixels picture(const std::string& name) {
+        auto file = platform::rtl::readWholeFile("E:\\data\\img\\" + name, platform::gdi::kMaxBmpFileSize);
+        auto packed = file ? platform::gdi::packedFromBmpFile(*file) : platform::fail("unread");
+        auto layout = packed ? platform::gdi::parsePackedDib(packed->data(), packed->size())
+                             : platform::Result<platform::gdi::DibLayout>(platform::fail("unread"));
+        auto px = layout ? platform::gdi::decodeDib(*layout)
+                         : platform::Result<platform::gdi::DibPixels>(platform::fail("unread"));
+        EXPECT_TRUE(px) << name;
+        return px ? *px : platform::gdi::DibPixels{};
+    }
+
+    static constexpr auto kRunBits = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    setup::InstallList list;
+};
+
+TEST_F(InstalledMedium, InstallsRunsFromTheMenuAndIsRemovedAgain) {
+    const std::set<std::string> mediumBefore = medium(), diskBefore = tree("c");
+    const Lines& m = list.messages();
+    const Outcome install = run(setup::Program::Install, "E:\\install",
+                                {press(m[30], IDOK), press(m[39], IDOK), press(m[47], IDOK)});
+    EXPECT_EQ(install.result, 0);
+    EXPECT_TRUE(install.unexpected.empty()) << install.unexpected.front();
+    EXPECT_EQ(install.captions, (Lines{m[30], m[39], m[54], m[47]}));
+    EXPECT_TRUE(platform::owl::messageBoxes().empty()) << platform::owl::messageBoxes().front().text;
+
+    // Every listed file in the default folder, as on the medium, run bits
+    // too; the settings file names the medium as the data folder.
+    const std::string folder = linuxPath(m[1].substr(2)); // "\KORVELAN"
+    const std::string installed = root + "/c" + folder;
+    for (const std::string& f : list.files()) {
+        if (f == m[8])
+            continue;
+        const std::string rel = linuxPath(f);
+        EXPECT_EQ(get("c" + folder + "/" + rel), fromMedium(rel)) << f;
+        EXPECT_EQ(fs::status(installed + "/" + rel).permissions() & kRunBits,
+                  fs::status(KORV_MEDIUM "/" + rel).permissions() & kRunBits)
+            << f;
+    }
+    for (const char* program : {"vexmoor", "uninst", "libplatform.so", "libtarnvik.so", "libpellomar.so"})
+        EXPECT_EQ(fs::status(installed + "/" + program).permissions() & kRunBits, kRunBits) << program;
+    EXPECT_EQ(get("c" + folder + "/" + m[8]), "CdPath = E:\r\n");
+
+    // The menu: the group with its three items, the program's first.
+    const auto group = shell->group(m[0]);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->items.size(), 3u);
+    EXPECT_EQ(group->items[0].title, m[2]);
+    std::ifstream desktopFile(group->items[0].desktopFile);
+    std::ostringstream desktopText;
+    desktopText << desktopFile.rdbuf();
+    const auto entry = platform::dde::readDesktopEntry(desktopText.str());
+    EXPECT_EQ(platform::dde::execArguments(entry.at("Exec")), Lines{installed + "/" + m[3]});
+
+    // The program from its menu entry, until the screen shows the first page
+    // (its picture above the menu bar, the menu bar below it).
+    const std::set<std::string> installedFiles = tree("c");
+    const std::string shot = root + "/screen.png";
+    const pid_t pid = launch(entry, shot);
+    ASSERT_GT(pid, 0);
+    const auto page = picture("pg_ini.bmp"), menu = picture("menu.bmp");
+    ASSERT_GT(page.width, 0);
+    bool firstPage = false;
+    int status = 0;
+    bool ended = false;
+    for (auto start = std::chrono::steady_clock::now();
+         !firstPage && !ended && std::chrono::steady_clock::now() - start < std::chrono::seconds(120);) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        std::ifstream in(shot, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        const auto screen = test_support::readPng(bytes);
+        // The page's picture but for its title and label rows; the menu bar's
+        // left end, beside its first button.
+        firstPage = screen.width == 800 && screen.height == 600 &&
+                    shows(screen, page, 0, 0, 0, 110, 800, 370) > 0.95 &&
+                    shows(screen, menu, 0, 530, 0, 0, 8, 70) > 0.95;
+    }
+    if (!firstPage) {
+        ADD_FAILURE() << "the first page never showed; the last screen is in " KORV_SHOTS_DIR
+                         "/medium-missing.png";
+        fs::create_directories(KORV_SHOTS_DIR);
+        std::error_code ec;
+        fs::copy_file(shot, KORV_SHOTS_DIR "/medium-missing.png", fs::copy_options::overwrite_existing, ec);
+    }
+    if (!ended) {
+        ::kill(pid, SIGTERM);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)
+        << "ended with status " << status << (ended ? " on its own" : " after SIGTERM");
+    EXPECT_EQ(tree("c"), installedFiles) << "the program wrote into the disk";
+
+    // The removal program from the installed folder takes it all away.
+    const Outcome uninst = run(setup::Program::Uninst, m[1] + "\\" + m[5], {press(m[13], IDOK)});
+    EXPECT_EQ(uninst.result, 0);
+    EXPECT_TRUE(uninst.unexpected.empty()) << uninst.unexpected.front();
+    EXPECT_EQ(uninst.captions, (Lines{m[13], m[13]}));
+    EXPECT_EQ(tree("c"), diskBefore);
+    EXPECT_TRUE(shell->groups().empty());
+    for (const std::string& f : tree("xdg-data"))
+        EXPECT_FALSE(fs::is_regular_file(root + "/xdg-data/" + f)) << f;
+    EXPECT_FALSE(fs::exists(shell->menuFile(group->id)));
+    EXPECT_EQ(medium(), mediumBefore);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/debug.h"
 #include "platform/gdi/device.h"
+#include "platform/gdi/png.h"
 #include "platform/message.h"
 #include "platform/owl/msgbox.h"
 #include "platform/rtl/clock.h"
@@ -11,6 +12,7 @@
 #include "platform/win/window.h"
 
 #include <chrono>
+#include <cstdio>
 
 namespace platform::backend {
 
@@ -41,6 +43,8 @@ HeadlessBackend::HeadlessBackend(int width, int height, int depth)
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    if (!shotPath_.empty() && presents_ != shotPresents_)
+        writeShot();
     platform::owl::setMessageBoxRecording(--alive > 0);
     if (platform::win::clipboardBridge() == clipboard_.get())
         platform::win::setClipboardBridge(nullptr);
@@ -83,6 +87,7 @@ void HeadlessBackend::waitForEvents(long long timeoutMs) {
         woken_ = false;
         return;
     }
+    timeoutMs = writeShotWhenDue(timeoutMs);
     std::unique_lock lock(m_);
     auto ready = [&] { return woken_; };
     if (timeoutMs < 0)
@@ -90,6 +95,32 @@ void HeadlessBackend::waitForEvents(long long timeoutMs) {
     else
         cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     woken_ = false;
+}
+
+long long HeadlessBackend::writeShotWhenDue(long long timeoutMs) {
+    if (shotPath_.empty() || presents_ == shotPresents_)
+        return timeoutMs;
+    const auto since = std::chrono::steady_clock::now() - lastShot_;
+    const auto period = std::chrono::milliseconds(kShotPeriodMs);
+    if (since >= period) {
+        writeShot();
+        return timeoutMs;
+    }
+    // Held back: the wait ends in time to write it.
+    const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(period - since).count() + 1;
+    return timeoutMs < 0 || left < timeoutMs ? left : timeoutMs;
+}
+
+void HeadlessBackend::writeShot() {
+    // Beside the file, then renamed over it: a reader never sees half a picture.
+    const std::string temp = shotPath_ + "~";
+    if (!platform::gdi::writePng(screen_, temp) || std::rename(temp.c_str(), shotPath_.c_str()) != 0) {
+        platform::warning("headless: cannot write the screen to %s", shotPath_.c_str());
+        shotPath_.clear();
+        return;
+    }
+    shotPresents_ = presents_;
+    lastShot_ = std::chrono::steady_clock::now();
 }
 
 void HeadlessBackend::wake() {
@@ -103,8 +134,10 @@ void HeadlessBackend::wake() {
 std::unique_ptr<Backend> makeHeadless() {
     const auto& s = platform::settings();
     const int depth = s.depth == 8 ? 8 : 32;
-    return std::make_unique<HeadlessBackend>(s.screenWidth > 0 ? s.screenWidth : 800,
-                                             s.screenHeight > 0 ? s.screenHeight : 600, depth);
+    auto backend = std::make_unique<HeadlessBackend>(s.screenWidth > 0 ? s.screenWidth : 800,
+                                                     s.screenHeight > 0 ? s.screenHeight : 600, depth);
+    backend->setScreenShot(s.screenShot);
+    return backend;
 }
 
 } // namespace platform::backend

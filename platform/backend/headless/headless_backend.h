@@ -5,10 +5,12 @@
 #include "platform/backend/backend.h"
 #include "platform/gdi/surface.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform::win {
@@ -50,8 +52,17 @@ public:
     void holdInput(std::function<void()> inject) { held_.push_back(std::move(inject)); }
     // What the desktop's clipboard holds from the layer: text, PNG and BMP.
     const platform::win::ClipboardOffer& desktopClipboard() const;
+    // Keeps the screen as last presented in a PNG file (a Linux path), for
+    // watching the program from another process: written when the program
+    // waits in real time, at most every kShotPeriodMs, and when the backend
+    // goes. A file that cannot be written is warned about once and given up.
+    void setScreenShot(std::string path) { shotPath_ = std::move(path); }
+    static constexpr long long kShotPeriodMs = 200;
 
 private:
+    long long writeShotWhenDue(long long timeoutMs);
+    void writeShot();
+
     platform::gdi::Surface screen_;
     std::mutex m_;
     std::condition_variable cv_;
@@ -61,6 +72,9 @@ private:
     std::function<bool()> idle_;
     std::vector<std::function<void()>> held_;
     std::unique_ptr<HeadlessClipboard> clipboard_;
+    std::string shotPath_;
+    int shotPresents_ = 0;
+    std::chrono::steady_clock::time_point lastShot_;
 };
 
 // Screen size and depth from the layer's settings.
