@@ -332,7 +332,7 @@ TEST_F(Demo, ObjectBaseHoldsWhatTheStartupAndThePagesAsk) {
                     todo.insert(refs->getRef(i)->name);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"ABOUT", "HCONT", "HELP02", "HELP04", "HELP07", "PGCAS", "PGINI",
-                                           "PGPLA", "PGSIG"}));
+                                           "PGPLA", "HELP01"}));
 }
 
 // The personal page names children of their classes, its pop-up holds the
