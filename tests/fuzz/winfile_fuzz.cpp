@@ -1,6 +1,8 @@
 // Fuzzes reading stored windows through the window file: the input is taken
 // as a window file, every key is read, and each window got is written into a
-// second file and read back from it.
+// second file and read back from it. The screen library's and the chart
+// pages' classes are known.
+#include "chartlib/register.h"
 #include "platform/backend/headless/driver.h"
 #include "platform/rtl/drive.h"
 #include "screenlib/base/winfile.h"
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     });
     platform::rtl::setDriveMap({{'F', g_root}});
     registerScreenLibClasses();
+    registerChartLibClasses();
     g_driver = new platform::backend::headless::Driver(200, 150, 32);
     programState().folders.cdDir = "F:\\";
     return 0;

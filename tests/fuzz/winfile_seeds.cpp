@@ -2,8 +2,9 @@
 // from small descriptions (pages with children and shapes, transparent
 // windows, balloon looks, buttons with faces by state, video windows and the
 // intro page, the video and picture lists, pictures and their enlargements,
-// screen pages and the stage, text panes, labels and string windows), one
-// per file.
+// screen pages and the stage, text panes, labels and string windows, the
+// help windows, the information and interpretation pages, the chart pages
+// and their text pane), one per file.
 //   ./bin/winfile_seeds ../tests/fuzz/corpus/winfile
 #include "platform/gdi/dib.h"
 #include "platform/rtl/drive.h"
@@ -76,6 +77,43 @@ const std::vector<std::pair<const char*, const char*>> kSeeds = {
      "TMyStaticTextWindow PLAIN = 10, 40, 30, 20, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, "
      "255, 0;\n"
      "TMyStringWindow TITLE = 10, 70, 120, 30, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0;\n"},
+    {"help", "TMyTextWindow HTEXT = 10, 20, 180, 120, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 0, 0, 180, 120;\n"
+             "TMyHelpWindow HELPW = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, 0, \"MPHELP\", "
+             "\"HTEXT\";\n"
+             "TMyHelpWindow BARE = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0;\n"
+             "TMyPopupHelpWindow HPOP = 20, 20, 120, 80, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, \"HTEXT\";\n"},
+    {"information",
+     "TMyButton B1 = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, 24105, 0, 1, 1, 1, 0, 0, 0, 0;\n"
+     "TMyMenu MNAV = 0, 0, 200, 10, 1, 0, 0, GR { \"B1\" }, 0x21, 0, 0, 0, 0, 0, 0;\n"
+     "TMyTextWindow TXINF = 0, 0, 100, 80, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 4, 4, 92, 72;\n"
+     "TMyInfoTxtWindow PINF = 10, 20, 100, 80, 1, 0, 0, 0, 0x1, 0, 0, \"page.bmp\", 0, 0, 0, \"TXINF\";\n"
+     "TMyInfoTxtWindow EMPTY = 10, 20, 100, 80, 1, 0, 0, 0, 0x1, 0, 0, 0, 0, 0, 0, 0;\n"
+     "TMyStringWindow TITINF = 10, 0, 120, 20, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0;\n"
+     "TMyListImages LIMINF = 120, 20, 80, 60, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 4, 4, 72, 52, \"MNAV\";\n"
+     "TMyInfoScreen MIS = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, CH { \"MNAV\" }, "
+     "\"MNAV\", 0, \"LIMINF\", \"PINF\", \"TITINF\", \"LVINF\";\n"
+     "TMyInfoScreen NOVIDEO = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, \"LIMINF\", \"PINF\", "
+     "\"TITINF\", 0;\n"
+     "TMyInterScreen PGINT = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, CH { \"TITINF\" }, "
+     "\"MNAV\", 0;\n"},
+    // The chart pages: each names its children, which the same file holds
+    // too (the text pane and its text window, the labels and the menus).
+    {"chart_pages",
+     "TMyButton BTX = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"a.bmp\", 0, 0, 0, 24107, 0, 1, 1, 1, 0, 0, 0, 0;\n"
+     "TMyMenu MTX = 100, 130, 40, 10, 1, 0, 0, GR { \"BTX\" }, 0x21, 0, 0, 0, 0, 0, 0;\n"
+     "TMyStaticTextWindow NOME = 100, 110, 90, 14, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, "
+     "\"Arial\", 12, 700, 255, 255, 0, 0, 1, 0;\n"
+     "TMyTextWindow TXP = 0, 0, 100, 120, 1, 0, 0, 0, 0x21, 0, 0, 0, 0, 0, 0, 4, 4, 92, 100;\n"
+     "TMyPersTxtWindow PTP = 4, 10, 100, 120, 1, 0, 0, 0, 0x1, 0, 0, \"page.bmp\", 0, 0, 0, \"TXP\";\n"
+     "TMyPersTxtWindow PTBARE = 4, 10, 100, 120, 1, 0, 0, 0, 0x1, 0, 0, 0, 0, 0, 0, 0;\n"
+     "TMyPersonScreen PGPES = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, CH { \"MTX\" }, "
+     "\"MTX\", 0, \"NOME\", \"TPERS\", \"WPERS\", \"PTP\", \"PPERS\", \"MTX\";\n"
+     "TMyPersonScreen PGBARE = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0;\n"
+     "TMyCompatScreen PGCMP = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, 0, \"MTX\", 0, "
+     "\"NOME\", \"NOME2\", \"CTAB\", \"CRODA\", \"PTP\", \"CPAINEL\", \"MTX\";\n"
+     "TMyPredictingScreen PGPRE = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"page.bmp\", 0, 0, "
+     "CH { \"NOME\" }, \"MTX\", 0, \"NOME\", \"PTAB\", \"PRODA\", \"PTP\", \"PPAINEL\", \"MTX\", "
+     "\"PDATA\";\n"},
 };
 } // namespace
 
