@@ -477,6 +477,17 @@ void helpPanel() {
     c.text({"Ajuda", 260, 30, "Times New Roman", 26, 700, kCream, true, true});
     c.cutOut(16);
     c.save(img("ajuda.bmp"));
+    // The chart pages' pop-up help: the window takes its picture's size,
+    // caption and edges included (2 x 21 more than its 360 x 220 client
+    // area), and draws it in the client area, where the parchment fills it.
+    Canvas pop(362, 241);
+    pop.roundRect(
+        0, 0, 360, 220, 0,
+        [](double fy) {
+            return mix(Rgb{250, 242, 220}, Rgb{228, 212, 176}, fy);
+        },
+        2, Rgb{130, 96, 40});
+    pop.save(img("ajudap.bmp"));
 }
 
 // The help pop-up menu: three frames, the panel's light growing as it opens.

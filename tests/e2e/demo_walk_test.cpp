@@ -4,7 +4,8 @@
 // music; a walk through the pages by the menu's buttons, each page checked on
 // the screen against its background picture and the menu's faces; on the
 // personal page a person entered on the panel, the place taken from the
-// atlas, and the chart's wheel, table and interpretation shown; on the
+// atlas, and the chart's wheel, table and interpretation shown, then the
+// pop-up help of the Sun's glyph followed and closed; on the
 // prediction page a person from the persons file, a day stepped across the
 // year's end and calculated, its interpretations and the next day with
 // transits; and the exit question, first answered "Não", then "Sim", which ends the program.
@@ -327,6 +328,13 @@ protected:
     }
 
     TMyPersonScreen* personPage() const { return dynamic_cast<TMyPersonScreen*>(page()); }
+    TMyPopupHelpWindow* glyphHelp() const {
+        return personPage() ? dynamic_cast<TMyPopupHelpWindow*>(personPage()->popupHelp) : nullptr;
+    }
+    // The pop-up help's top left corner, centred on the screen; the system
+    // menu's Close.
+    static constexpr int kGlyphHelpX = (800 - 360) / 2, kGlyphHelpY = (600 - 220) / 2;
+    static constexpr WPARAM kScClose = 0xF060;
     // The visible atlas dialog (its find field and list), captioned so when
     // a caption is given; null when none.
     HWND atlas(const char* caption = nullptr) {
@@ -511,6 +519,47 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
          [&] {
              EXPECT_LT(shows(picture("roda.bmp"), 6, 76, 0, 0, 452, 452), 0.98) << "the wheel again";
              EXPECT_GT(shows(picture("menu.bmp"), 0, kMenuY, 0, 0, 8, 70), 0.95) << "the menu bar";
+             EXPECT_TRUE(buttonShows(kPes, "p")) << "its button";
+             clickWindow(personPage()->wheel->menu->ButtonWithName("GPL01")); // the Sun
+         }},
+        // The Sun's glyph opens the pop-up help on the Sun, centred over the
+        // wheel; its link leads on, and its Close comes back, then closes.
+        {"glyph-help",
+         [&] {
+             auto* h = glyphHelp();
+             return h && h->IsWindowVisible() && h->currentTopic == "GPL01";
+         },
+         [&] {
+             TMyPopupHelpWindow* h = glyphHelp();
+             EXPECT_EQ(GetWindowTextString(h->HWindow), "O Sol");
+             ASSERT_TRUE(h->textWindow);
+             std::unique_ptr<char[]> text(h->textWindow->GetTextClip());
+             ASSERT_TRUE(text);
+             EXPECT_NE(std::string_view(text.get()).find("O Sol representa a vontade"),
+                       std::string_view::npos);
+             // Its client area (the text pane's) centred, under the caption.
+             RECT r;
+             GetWindowRect(h->textWindow->HWindow, &r);
+             EXPECT_EQ(r.left, kGlyphHelpX);
+             EXPECT_EQ(r.bottom - r.top, 220);
+             EXPECT_GT(shows(picture("ajudap.bmp"), r.left, r.top, 0, 120, 360, 100), 0.95)
+                 << "the pop-up's parchment over the wheel";
+             EXPECT_LT(shows(picture("ajudap.bmp"), r.left, r.top, 12, 8, 336, 60), 0.97) << "its text";
+             ASSERT_GT(h->textWindow->linkCount, 0);
+             clickWindow(h->textWindow->linkButtons[0]); // "Os planetas"
+         }},
+        {"glyph-help-link", [&] { return glyphHelp() && glyphHelp()->currentTopic == "PGPLA"; },
+         [&] {
+             EXPECT_EQ(glyphHelp()->history, std::vector<std::string>{"GPL01"});
+             PostMessage(glyphHelp()->HWindow, WM_SYSCOMMAND, kScClose, 0);
+         }},
+        {"glyph-help-back",
+         [&] { return glyphHelp() && glyphHelp()->currentTopic == "GPL01" && glyphHelp()->history.empty(); },
+         [&] { PostMessage(glyphHelp()->HWindow, WM_SYSCOMMAND, kScClose, 0); }},
+        {"glyph-help-closed", [&] { return personPage() && !personPage()->popupHelp; },
+         [&] {
+             EXPECT_GT(shows(picture("roda.bmp"), 6, 76, kGlyphHelpX - 6, kGlyphHelpY - 76, 200, 180), 0.8)
+                 << "the wheel again";
              EXPECT_TRUE(buttonShows(kPes, "p")) << "its button";
              click(kPre);
          }},
