@@ -16,6 +16,7 @@
 #include "screenlib/screens/mainapp.h"
 #include "screenlib/screens/myhelpwindow.h"
 #include "screenlib/screens/mymenu.h"
+#include "screenlib/screens/textlabel.h"
 #include "screenlib/screens/textwindow.h"
 
 #include <algorithm>
@@ -130,6 +131,80 @@ void TMyChartScreen::deletePanel() {
     TMyPersonDialog* gone = panel;
     panel = nullptr;
     delete gone;
+}
+
+bool TMyChartScreen::panelCommand(unsigned id, bool closeHelpOnMap) {
+    switch (id) {
+    case CM_OPEN_PERSON_DIALOG:
+        closeHelpWindow();
+        openPanel();
+        return true;
+    case CM_PERSON_OK:
+        closeHelpWindow();
+        panelConfirmed();
+        return true;
+    case CM_OPEN_MAP:
+        if (closeHelpOnMap)
+            closeHelpWindow();
+        showMapParts(false);
+        return true;
+    case CM_MAP_DONE:
+        closeHelpWindow();
+        showMapParts(true);
+        if (panel)
+            panel->PostMessage(WM_COMMAND, CM_MAP_DONE, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMyChartScreen::clearForPanel(std::initializer_list<TMyStaticTextWindow*> labels) {
+    deletePopupHelp();
+    enablePrint(false);
+    for (TMyStaticTextWindow* label : labels)
+        if (label) {
+            label->setText(nullptr);
+            label->Invalidat();
+        }
+    if (textMenu)
+        textMenu->ShowWindow(SW_HIDE);
+    deletePanel();
+}
+
+void TMyChartScreen::showPanel(TMyPersonDialog* p, TWindow* hidden) {
+    if (p) {
+        DisableButGetDial();
+        if (hidden)
+            hidden->ShowWindow(SW_HIDE);
+        panel = p;
+        panel->SetParent(this);
+        panel->Create();
+        panel->BringWindowToTop();
+    }
+    removeBalloon();
+}
+
+void TMyChartScreen::closePanel(TWindow* shown) {
+    deletePanel();
+    if (shown)
+        shown->ShowWindow(SW_SHOW);
+    EnableButGetDial();
+    if (textMenu)
+        textMenu->ShowWindow(SW_SHOW);
+}
+
+void TMyChartScreen::showName(TMyStaticTextWindow* label, const TMyUserInfo* p) {
+    if (label && p && p->name && !p->name->empty()) {
+        label->setText(p->name->c_str());
+        label->Invalidat();
+    }
+}
+
+void TMyChartScreen::showWindows(bool show, std::initializer_list<TWindow*> windows) {
+    for (TWindow* w : windows)
+        if (w)
+            w->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 void TMyChartScreen::removeBalloon() {

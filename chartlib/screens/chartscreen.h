@@ -23,6 +23,7 @@
 
 class TMyPersTxtWindow;
 class TMyPersonDialog;
+class TMyStaticTextWindow;
 class TMyUserInfo;
 
 class TMyChartScreen : public TMyScreen {
@@ -75,6 +76,9 @@ public:
     virtual int pageReserve() const { return kPageMargin; }
     // Casts the chart(s) and fills the children; nothing without the persons.
     virtual void Calculate() = 0;
+    // Hide (show again) what must not be used while the panel is open.
+    virtual void DisableButGetDial() = 0;
+    virtual void EnableButGetDial() = 0;
 
     TMyPersTxtWindow* textPane = nullptr; // a child, or null
     TMyMenu* textMenu = nullptr;          // a child, or null
@@ -113,6 +117,31 @@ protected:
     // Deletes the open panel, if any.
     void deletePanel();
 
+    // The page's steps of the panel's round trip: opening it (24030), its
+    // confirmation (24031), and hiding or showing what its map covers.
+    virtual void openPanel() = 0;
+    virtual void panelConfirmed() = 0;
+    virtual void showMapParts(bool show) = 0;
+    // 24030, 24031, 24032 and 24033 of the panel, each closing the help
+    // first (24032 only with `closeHelpOnMap`); 24033 passes on to the
+    // panel. False for any other command.
+    bool panelCommand(unsigned id, bool closeHelpOnMap);
+    // Opens the panel `name` of class T (derived from TMyPersonDialog):
+    // the pop-up help gone, printing off, `labels` emptied, the text menu
+    // hidden and any old panel deleted; once it is built, DisableButGetDial
+    // and `hidden` hidden. Nothing when `name` is empty; a missing or
+    // mistyped object leaves no panel.
+    template <class T>
+    void openPanelOf(const std::string& name, std::initializer_list<TMyStaticTextWindow*> labels,
+                     TWindow* hidden);
+    // After the panel's confirmation: the panel deleted, `shown` shown,
+    // EnableButGetDial, the text menu shown.
+    void closePanel(TWindow* shown);
+    // The label shows the person's name, when both are there and it has one.
+    static void showName(TMyStaticTextWindow* label, const TMyUserInfo* p);
+    // Each non-null window shown or hidden.
+    static void showWindows(bool show, std::initializer_list<TWindow*> windows);
+
     // The persons' header lines: numbered text `label` in bold at x 100, a
     // bold ":", then the values in regular type from 40 past the colon,
     // each `gap` after the one before; y does not move.
@@ -126,6 +155,9 @@ protected:
     static bool printTitle(TDC& dc, const HeaderFonts& f, int y, int text, const TRect& rect);
 
 private:
+    void clearForPanel(std::initializer_list<TMyStaticTextWindow*> labels);
+    // Takes `p` (or null) as the open panel; the balloon removed either way.
+    void showPanel(TMyPersonDialog* p, TWindow* hidden);
     void popupHelpTopic(const char* name);
     void dismissPopupHelp();
 };
@@ -150,4 +182,16 @@ template <class T> T* TMyChartScreen::loadChild(const std::string& name) {
     child->SetParent(this);
     child->Create();
     return child;
+}
+
+template <class T>
+void TMyChartScreen::openPanelOf(const std::string& name, std::initializer_list<TMyStaticTextWindow*> labels,
+                                 TWindow* hidden) {
+    if (name.empty())
+        return;
+    clearForPanel(labels);
+    T* p = nullptr;
+    if (programState().BASE)
+        p = programState().BASE->getObjectAs<T>(name.c_str()).release();
+    showPanel(p, hidden);
 }

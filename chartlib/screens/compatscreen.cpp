@@ -111,94 +111,33 @@ void TMyCompatScreen::EnableButGetDial() {
     showPanelButtons(true, PanelMenuName);
 }
 
-void TMyCompatScreen::showName(TMyStaticTextWindow* label, const TMyUserInfo* p) {
-    if (!label)
-        return;
-    if (p && p->name && !p->name->empty()) {
-        label->setText(p->name->c_str());
-        label->Invalidat();
-    }
-}
-
 // --- commands
 
 bool TMyCompatScreen::PreProcessMsg(MSG& msg) {
     const bool handled = TMyScreen::PreProcessMsg(msg);
     if (msg.message != WM_COMMAND)
         return handled;
-    switch (msg.wParam) {
-    case CM_OPEN_PERSON_DIALOG:
-        openPanel();
-        return true;
-    case CM_PERSON_OK:
-        panelConfirmed();
-        return true;
-    case CM_OPEN_MAP:
-        closeHelpWindow();
-        showMapParts(false);
-        return true;
-    case CM_MAP_DONE:
-        closeHelpWindow();
-        showMapParts(true);
-        if (panel)
-            panel->PostMessage(WM_COMMAND, CM_MAP_DONE, 0);
-        return true;
-    default:
-        return chartCommand(msg) || handled;
-    }
+    return panelCommand(msg.wParam, true) || chartCommand(msg) || handled;
 }
 
 void TMyCompatScreen::openPanel() {
-    closeHelpWindow();
-    if (panelName.empty())
-        return;
-    deletePopupHelp();
-    enablePrint(false);
-    for (TMyStaticTextWindow* label : {nameStatic, nameStatic2})
-        if (label) {
-            label->setText(nullptr);
-            label->Invalidat();
-        }
-    if (textMenu)
-        textMenu->ShowWindow(SW_HIDE);
-    deletePanel();
-    if (programState().BASE)
-        if (auto p = programState().BASE->getObjectAs<TMyCompatDialog>(panelName.c_str())) {
-            DisableButGetDial();
-            if (table)
-                table->ShowWindow(SW_HIDE);
-            panel = p.release();
-            panel->SetParent(this);
-            panel->Create();
-            panel->BringWindowToTop();
-        }
-    removeBalloon();
+    openPanelOf<TMyCompatDialog>(panelName, {nameStatic, nameStatic2}, table);
 }
 
 void TMyCompatScreen::panelConfirmed() {
-    closeHelpWindow();
     if (panel && panel->userList) {
         person = panel->userList->getNewLastInfo(0);
         person2 = panel->userList->getNewLastInfo(1);
         showName(nameStatic, person.get());
         showName(nameStatic2, person2.get());
     }
-    deletePanel();
-    if (table)
-        table->ShowWindow(SW_SHOW);
-    EnableButGetDial();
-    if (textMenu)
-        textMenu->ShowWindow(SW_SHOW);
+    closePanel(table);
     Invalidate(false);
     PostMessage(WM_COMMAND, CM_CALCULATE, 0);
 }
 
 void TMyCompatScreen::showMapParts(bool show) {
-    const int how = show ? SW_SHOW : SW_HIDE;
-    for (TWindow* w : {static_cast<TWindow*>(panel), static_cast<TWindow*>(wheel),
-                       static_cast<TWindow*>(nameStatic), static_cast<TWindow*>(nameStatic2)})
-        if (w)
-            w->ShowWindow(how);
+    showWindows(show, {panel, wheel, nameStatic, nameStatic2});
 }
 
 void TMyCompatScreen::Calculate() {

@@ -60,8 +60,8 @@ public:
     bool PreProcessMsg(MSG& msg) override;
 
     void Calculate() override;
-    void DisableButGetDial();
-    void EnableButGetDial();
+    void DisableButGetDial() override;
+    void EnableButGetDial() override;
 
     bool hasHeader() const override { return person && person2; }
     int Height1Page(TDC& dc) override;
@@ -95,9 +95,7 @@ protected:
 
 private:
     void clearPage();
-    void openPanel();
-    void panelConfirmed();
-    void showMapParts(bool show);
-    // The name label shows the person's name, when it has one.
-    static void showName(TMyStaticTextWindow* label, const TMyUserInfo* p);
+    void openPanel() override;
+    void panelConfirmed() override;
+    void showMapParts(bool show) override;
 };

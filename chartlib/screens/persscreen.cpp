@@ -71,33 +71,15 @@ bool TMyPersonScreen::PreProcessMsg(MSG& msg) {
     const bool handled = TMyScreen::PreProcessMsg(msg);
     if (msg.message != WM_COMMAND)
         return handled;
-    switch (msg.wParam) {
-    case CM_OPEN_PERSON_DIALOG:
-        closeHelpWindow();
-        openPanel();
-        followPopup();
-        return true;
-    case CM_PERSON_OK:
-        closeHelpWindow();
-        panelConfirmed();
-        followPopup();
-        return true;
-    case CM_OPEN_MAP:
-        closeHelpWindow();
-        showMapParts(false);
-        return true;
-    case CM_MAP_DONE:
-        closeHelpWindow();
-        showMapParts(true);
-        if (panel)
-            panel->PostMessage(WM_COMMAND, CM_MAP_DONE, 0);
-        return true;
-    default:
-        if (!chartCommand(msg))
-            return handled;
-        followPopup();
+    if (panelCommand(msg.wParam, true)) {
+        if (msg.wParam == CM_OPEN_PERSON_DIALOG || msg.wParam == CM_PERSON_OK)
+            followPopup();
         return true;
     }
+    if (!chartCommand(msg))
+        return handled;
+    followPopup();
+    return true;
 }
 
 void TMyPersonScreen::followPopup() {
@@ -106,28 +88,7 @@ void TMyPersonScreen::followPopup() {
 }
 
 void TMyPersonScreen::openPanel() {
-    if (panelName.empty())
-        return;
-    deletePopupHelp();
-    enablePrint(false);
-    if (nameStatic) {
-        nameStatic->setText(nullptr);
-        nameStatic->Invalidat();
-    }
-    if (textMenu)
-        textMenu->ShowWindow(SW_HIDE);
-    deletePanel();
-    if (programState().BASE)
-        if (auto p = programState().BASE->getObjectAs<TMyPersonDialog>(panelName.c_str())) {
-            DisableButGetDial();
-            if (table)
-                table->ShowWindow(SW_HIDE);
-            panel = p.release();
-            panel->SetParent(this);
-            panel->Create();
-            panel->BringWindowToTop();
-        }
-    removeBalloon();
+    openPanelOf<TMyPersonDialog>(panelName, {nameStatic}, table);
 }
 
 void TMyPersonScreen::panelConfirmed() {
@@ -135,28 +96,16 @@ void TMyPersonScreen::panelConfirmed() {
         // A list without a last-used person leaves the person as it was.
         if (std::unique_ptr<TMyUserInfo> chosen = panel->userList->getNewLastInfo(0)) {
             person = std::move(chosen);
-            if (person->name && !person->name->empty() && nameStatic) {
-                nameStatic->setText(person->name->c_str());
-                nameStatic->Invalidat();
-            }
+            showName(nameStatic, person.get());
         }
     }
-    deletePanel();
-    if (table)
-        table->ShowWindow(SW_SHOW);
-    EnableButGetDial();
-    if (textMenu)
-        textMenu->ShowWindow(SW_SHOW);
+    closePanel(table);
     Invalidate(false);
     PostMessage(WM_COMMAND, CM_CALCULATE, 0);
 }
 
 void TMyPersonScreen::showMapParts(bool show) {
-    const int how = show ? SW_SHOW : SW_HIDE;
-    for (TWindow* w :
-         {static_cast<TWindow*>(panel), static_cast<TWindow*>(nameStatic), static_cast<TWindow*>(wheel)})
-        if (w)
-            w->ShowWindow(how);
+    showWindows(show, {panel, nameStatic, wheel});
 }
 
 void TMyPersonScreen::DisableButGetDial() {

@@ -67,8 +67,8 @@ public:
     // Casts the person's chart and refills the table, the wheel and the text.
     void Calculate() override;
     // Hide and show what must not be used while the panel is open.
-    void DisableButGetDial();
-    void EnableButGetDial();
+    void DisableButGetDial() override;
+    void EnableButGetDial() override;
 
     const char* streamableName() const override { return kClassName; }
     std::uint32_t classVersion() const override { return 1; }
@@ -105,9 +105,9 @@ protected:
     explicit TMyPersonScreen(StreamingCtor s);
 
 private:
-    void openPanel();
-    void panelConfirmed();
-    void showMapParts(bool show);
+    void openPanel() override;
+    void panelConfirmed() override;
+    void showMapParts(bool show) override;
     // The print and copy buttons of a pop-up left open (the start pop-up)
     // follow the page's state after each of its commands, not only when
     // the pop-up opens.

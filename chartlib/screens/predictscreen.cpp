@@ -121,67 +121,27 @@ bool TMyPredictingScreen::PreProcessMsg(MSG& msg) {
     const bool handled = TMyScreen::PreProcessMsg(msg);
     if (msg.message != WM_COMMAND)
         return handled;
-    switch (msg.wParam) {
-    case CM_OPEN_PERSON_DIALOG:
-        openPanel();
+    // The help stays open while the panel's map opens.
+    if (panelCommand(msg.wParam, false))
         return true;
-    case CM_PERSON_OK:
-        panelConfirmed();
-        return true;
-    case CM_OPEN_MAP:
-        showMapParts(false);
-        return true;
-    case CM_MAP_DONE:
-        closeHelpWindow();
-        showMapParts(true);
-        if (panel)
-            panel->PostMessage(WM_COMMAND, CM_MAP_DONE, 0);
-        return true;
-    case CM_NEXT_ASPECT_DAY:
+    if (msg.wParam == CM_NEXT_ASPECT_DAY) {
         SetNextUnordDay();
         return true;
-    default:
-        return chartCommand(msg) || handled;
     }
+    return chartCommand(msg) || handled;
 }
 
+// DisableButGetDial hides the table with the date panel.
 void TMyPredictingScreen::openPanel() {
-    closeHelpWindow();
-    if (panelName.empty())
-        return;
-    deletePopupHelp();
-    enablePrint(false);
-    if (nameStatic) {
-        nameStatic->setText(nullptr);
-        nameStatic->Invalidat();
-    }
-    if (textMenu)
-        textMenu->ShowWindow(SW_HIDE);
-    deletePanel();
-    if (programState().BASE)
-        if (auto p = programState().BASE->getObjectAs<TMyPredictDialog>(panelName.c_str())) {
-            DisableButGetDial();
-            panel = p.release();
-            panel->SetParent(this);
-            panel->Create();
-            panel->BringWindowToTop();
-        }
-    removeBalloon();
+    openPanelOf<TMyPredictDialog>(panelName, {nameStatic}, nullptr);
 }
 
 void TMyPredictingScreen::panelConfirmed() {
-    closeHelpWindow();
     if (panel && panel->userList) {
         person = panel->userList->getNewLastInfo(0);
-        if (nameStatic && person && person->name && !person->name->empty()) {
-            nameStatic->setText(person->name->c_str());
-            nameStatic->Invalidat();
-        }
+        showName(nameStatic, person.get());
     }
-    deletePanel();
-    EnableButGetDial();
-    if (textMenu)
-        textMenu->ShowWindow(SW_SHOW);
+    closePanel(nullptr);
     Invalidate(true);
     const bool moved = CheckBirthDate() != 0;
     if (datePanel && person) {
@@ -197,11 +157,7 @@ void TMyPredictingScreen::panelConfirmed() {
 }
 
 void TMyPredictingScreen::showMapParts(bool show) {
-    const int how = show ? SW_SHOW : SW_HIDE;
-    for (TWindow* w :
-         {static_cast<TWindow*>(panel), static_cast<TWindow*>(nameStatic), static_cast<TWindow*>(wheel)})
-        if (w)
-            w->ShowWindow(how);
+    showWindows(show, {panel, nameStatic, wheel});
 }
 
 // --- the date

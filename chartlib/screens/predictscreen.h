@@ -55,8 +55,8 @@ public:
     // Moves the prediction date to the first day after the first birthday
     // when it lies before it; whether it did. 0 without a person.
     int CheckBirthDate();
-    void DisableButGetDial();
-    void EnableButGetDial();
+    void DisableButGetDial() override;
+    void EnableButGetDial() override;
 
     bool hasHeader() const override { return person != nullptr; }
     int Height1Page(TDC& dc) override;
@@ -93,9 +93,9 @@ protected:
 
 private:
     void clearPage();
-    void openPanel();
-    void panelConfirmed();
-    void showMapParts(bool show);
+    void openPanel() override;
+    void panelConfirmed() override;
+    void showMapParts(bool show) override;
     // The static texts "PSTAT1" to "PSTAT5" (from `first`) shown or hidden.
     void showStaticTexts(bool show, int first = 1);
     void dateFromPanel();
