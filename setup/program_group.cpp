@@ -23,14 +23,25 @@ bool makeProgramGroup(const SetupState& state, GroupView& view, SecondWait& wait
     const InstallList& list = state.list;
     const std::string& group = list.text(kGroupName);
     view.setBusy(true);
-    ProgmanConversation conversation;
-    // The shell's transactions are answered with nothing.
-    if (!conversation.open(
-            [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) -> HDDEDATA { return nullptr; })) {
+    const auto failed = [&] {
         view.setBusy(false);
         const std::string* format = list.message(kGroupFailed);
         view.showError(format != nullptr ? formatMessage(*format, {std::string_view(group)}) : group);
         return false;
+    };
+    // An item runs a program of the installed folder, as the copied files
+    // lie there: a list that names one elsewhere makes no group at all.
+    for (const ItemMessages& item : kItems) {
+        const std::string* program = list.message(item.program);
+        if (list.message(item.title) != nullptr && program != nullptr && !staysInside(*program)) {
+            return failed();
+        }
+    }
+    ProgmanConversation conversation;
+    // The shell's transactions are answered with nothing.
+    if (!conversation.open(
+            [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) -> HDDEDATA { return nullptr; })) {
+        return failed();
     }
     conversation.execute(createGroupCommand(group), kTimeout);
     wait();

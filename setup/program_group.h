@@ -19,7 +19,8 @@ public:
 };
 
 // Makes the group; false, after the box with message 22, when the Program
-// Manager cannot be reached. Borrows its arguments for the call.
+// Manager cannot be reached or an item's program is not a path inside the
+// destination folder (staysInside). Borrows its arguments for the call.
 bool makeProgramGroup(const SetupState& state, GroupView& view, SecondWait& wait);
 
 } // namespace setup

@@ -97,6 +97,26 @@ TEST_F(ProgramGroupTest, ATypedFolderCannotSplitOrAddShellCommands) {
     EXPECT_EQ(shellArgument(" A"), "\" A\"");
 }
 
+// An item's program is a path relative to the installed folder, like the
+// copied files: one that leaves it fails the group before the shell hears of
+// it, so no menu entry runs a program the installation did not put there.
+TEST_F(ProgramGroupTest, ItemProgramsOutsideTheFolderFailTheGroup) {
+    const std::string text = setup_test::groupList();
+    for (const std::string program :
+         {"..\\..\\BIN\\SH", "DATA\\..\\..\\X.EXE", "\\BIN\\SH", "C:\\WINDOWS\\X.EXE", "D:X.EXE"}) {
+        std::string edited = text;
+        edited.replace(edited.find("UNINST.EXE"), 10, program);
+        state.list = InstallList::parse(edited);
+        ASSERT_EQ(state.list.text(5), program);
+        RecordingGroupView failing;
+        SecondWait wait;
+        EXPECT_FALSE(makeProgramGroup(state, failing, wait)) << program;
+        EXPECT_EQ(failing.errors, Lines{"N\xE3o foi poss\xEDvel criar o grupo Korvelanta."}) << program;
+        EXPECT_TRUE(recorder->events().empty()) << program << ": " << recorder->transcript().front();
+        EXPECT_TRUE(shell->groups().empty()) << program;
+    }
+}
+
 class NullRemovalView final : public RemovalView {
 public:
     void showStatus(const std::string& t) override { statuses.push_back(t); }
