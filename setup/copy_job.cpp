@@ -1,5 +1,7 @@
 #include "setup/copy_job.h"
 
+#include <algorithm>
+
 #include "platform/rtl/drive.h"
 #include "setup/folders.h"
 #include "setup/message_format.h"
@@ -87,9 +89,11 @@ void CopyJob::dropUnfinishedFile() {
 }
 
 bool CopyJob::startFile(const std::string& target, bool replaces) {
-    const std::string unfinished =
-        target.substr(0, target.size() - fileNameOf(target).size()) + "~" + std::string(fileNameOf(target));
-    auto destination = rtl::File::open(unfinished, rtl::OpenMode::Create);
+    const std::string unfinished = unfinishedCopyOf(target);
+    // Whatever holds the name (a killed copy's rest, a link) goes; the file
+    // is then made anew, so nothing is written through a link.
+    (void)rtl::removeFile(unfinished);
+    auto destination = rtl::File::open(unfinished, rtl::OpenMode::CreateNew);
     if (!destination) {
         return false;
     }
@@ -98,6 +102,31 @@ bool CopyJob::startFile(const std::string& target, bool replaces) {
     target_ = target;
     replaces_ = replaces;
     return true;
+}
+
+void CopyJob::dropKilledCopies() {
+    const auto& files = state_.list.files();
+    const auto listed = [&](std::string_view name) {
+        return std::find(files.begin(), files.end(), name) != files.end();
+    };
+    for (const std::string& entry : files) {
+        if (staysInside(entry) && !listed(unfinishedCopyOf(entry))) {
+            (void)rtl::removeFile(destinationFolder() + unfinishedCopyOf(entry));
+        }
+    }
+    auto folder = rtl::systemFolder();
+    if (!folder) {
+        return;
+    }
+    std::string system = *folder;
+    if (system.empty() || system.back() != '\\') {
+        system.push_back('\\');
+    }
+    for (const std::string& entry : state_.list.systemFiles()) {
+        if (staysInside(entry)) {
+            (void)rtl::removeFile(system + unfinishedCopyOf(fileNameOf(entry)));
+        }
+    }
 }
 
 std::string CopyJob::destinationFolder() const {
@@ -168,6 +197,7 @@ CopyStep CopyJob::check() {
     auto free = freeSpace_(drive);
     const std::uint64_t freeBytes = free ? *free : 0;
     if (freeBytes > state_.totalBytes) {
+        dropKilledCopies();
         return {CM_COPY_OPEN_NEXT, 0};
     }
     return error(kNoRoom, state_.totalBytes, freeBytes);

@@ -75,6 +75,9 @@ private:
     CopyStep error(std::size_t message, std::uint64_t a, std::uint64_t b);
     void updateGauge();
     void dropUnfinishedFile();
+    // Removes the temporaries that a killed copy left beside the listed files
+    // and the system files; the next copy of the same list makes them anew.
+    void dropKilledCopies();
     // Opens the temporary file of a target; false after the error box.
     bool startFile(const std::string& target, bool replaces);
     std::string destinationFolder() const;

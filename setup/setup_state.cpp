@@ -88,4 +88,9 @@ std::string_view fileNameOf(std::string_view path) {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
+std::string unfinishedCopyOf(std::string_view path) {
+    const std::string_view name = fileNameOf(path);
+    return std::string(path.substr(0, path.size() - name.size())) + "~" + std::string(name);
+}
+
 } // namespace setup

@@ -61,4 +61,8 @@ bool staysInside(std::string_view relativePath);
 // The file name of a path: the part after its last backslash or colon.
 std::string_view fileNameOf(std::string_view path);
 
+// The name a copy writes before the file is whole: "~" before the file name,
+// in the same folder. A copy killed in the middle leaves it behind.
+std::string unfinishedCopyOf(std::string_view path);
+
 } // namespace setup

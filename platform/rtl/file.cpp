@@ -59,6 +59,9 @@ Result<File> File::open(std::string_view dosPath, OpenMode mode) {
     case OpenMode::Create:
         flags |= O_WRONLY | O_CREAT | O_TRUNC;
         break;
+    case OpenMode::CreateNew:
+        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        break;
     }
     int fd;
     do {

@@ -19,6 +19,7 @@ enum class OpenMode {
     Read,      // read only; the file must exist
     ReadWrite, // read and write from offset 0; made when missing, never shortened
     Create,    // write; made when missing, truncated when present
+    CreateNew, // write; made here and now: fails when the name is taken, a link included
 };
 
 enum class SeekFrom { Begin, Current, End };

@@ -307,6 +307,52 @@ TEST_F(CopyJobTest, RecordsWhatTheRunMade) {
     EXPECT_EQ(state.made.folders, (std::vector<std::string>{"C:\\KORV\\DATA", "C:\\KORV\\DATA\\SUB"}));
 }
 
+// A copy killed in the middle leaves its temporary "~NAME" beside the
+// target. The next installation takes such leftovers of the listed files and
+// system files away before it copies, even when it is cancelled at its first
+// file; a "~" file the list does not name is not ours and stays.
+TEST_F(CopyJobTest, TemporariesOfAKilledCopyAreTakenAway) {
+    put("e/SETUP/A.EXE", bytes(100000, 1));
+    put("e/SETUP/DATA/B.DAT", "b");
+    put("e/SETUP/SYS/CTL.DLL", "dll");
+    put("c/KORV/~A.EXE", "half of an earlier copy");
+    put("c/KORV/DATA/~B.DAT", "half");
+    put("c/WINDOWS/SYSTEM/~CTL.DLL", "half");
+    put("c/KORV/~USER.DAT", "not ours");
+    useList({"A.EXE", "DATA\\B.DAT"}, {"SYS\\CTL.DLL"});
+    {
+        CopyJob job(state, view);
+        ASSERT_EQ(job.run(CM_COPY_CHECK).next, CM_COPY_OPEN_NEXT);
+        ASSERT_EQ(job.run(CM_COPY_OPEN_NEXT).next, CM_COPY_BLOCK);
+        ASSERT_EQ(job.run(CM_COPY_BLOCK).next, CM_COPY_BLOCK);
+    } // cancelled
+    EXPECT_FALSE(fs::exists(at("c/KORV/~A.EXE")));
+    EXPECT_FALSE(fs::exists(at("c/KORV/DATA/~B.DAT")));
+    EXPECT_FALSE(fs::exists(at("c/WINDOWS/SYSTEM/~CTL.DLL")));
+    EXPECT_EQ(get("c/KORV/~USER.DAT"), "not ours");
+}
+
+// The temporary name is made afresh: a link found there, to a file or to
+// nothing, is neither written through nor followed.
+TEST_F(CopyJobTest, ALinkAtTheTemporaryNameIsNotWrittenThrough) {
+    put("e/SETUP/A.EXE", "product a");
+    put("e/SETUP/B.EXE", "product b");
+    put("c/PRECIOUS.TXT", "precious");
+    fs::create_directories(at("c/KORV"));
+    fs::create_symlink(at("c/PRECIOUS.TXT"), at("c/KORV/~A.EXE"));
+    fs::create_symlink(at("c/NEW.TXT"), at("c/KORV/~B.EXE"));
+    useList({"A.EXE", "B.EXE"}, {});
+    CopyJob job(state, view);
+    int result = 0;
+    runAll(job, result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(get("c/PRECIOUS.TXT"), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(at("c/NEW.TXT"))));
+    EXPECT_EQ(get("c/KORV/A.EXE"), "product a");
+    EXPECT_EQ(get("c/KORV/B.EXE"), "product b");
+    EXPECT_FALSE(fs::is_symlink(at("c/KORV/A.EXE")));
+}
+
 TEST_F(CopyJobTest, NeverCreatesTheFileItReads) {
     // Drive D is the setup drive once more: the same folder by another name.
     platform::rtl::setDriveMap({{'C', root + "/c"}, {'D', root + "/e"}, {'E', root + "/e"}});
