@@ -42,6 +42,29 @@ UINT RemovalJob::run(UINT command) {
     }
 }
 
+namespace {
+
+// What a killed installation left beside a file: the copy's unfinished
+// "~NAME", and the "NAME~..." files of the layer's whole-file writer (the
+// settings file). Links are removed, never followed.
+void removeTemporariesOf(const std::string& path) {
+    (void)rtl::removeFile(unfinishedCopyOf(path));
+    const std::string folder = path.substr(0, path.size() - fileNameOf(path).size());
+    auto found = rtl::FileFinder::first(path + "~*", false);
+    if (!found) {
+        return;
+    }
+    std::vector<std::string> names;
+    do {
+        names.push_back(found->entry().name);
+    } while (found->next());
+    for (const std::string& name : names) {
+        (void)rtl::removeFile(folder + name);
+    }
+}
+
+} // namespace
+
 UINT RemovalJob::deleteNext() {
     static const std::vector<std::string> kNothing;
     const bool rollBack = kind_ == RemovalKind::Install;
@@ -57,6 +80,9 @@ UINT RemovalJob::deleteNext() {
         // holds only what the run made.
         if (rollBack ? rtl::isFile(path) : staysInside(entry)) {
             (void)rtl::removeFile(path); // a file that cannot go stays
+        }
+        if (!rollBack && staysInside(entry)) {
+            removeTemporariesOf(path);
         }
         return CM_DELETE_NEXT;
     }
@@ -80,6 +106,9 @@ void RemovalJob::removeFolders() {
             }
         }
         return;
+    }
+    if (base_.empty()) {
+        return; // no folder of its own: the names would be taken from wherever it runs
     }
     std::vector<std::string> folders;
     if (const std::string* a = list_.message(kFolderA)) {

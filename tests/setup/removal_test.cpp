@@ -135,6 +135,22 @@ TEST_F(RemovalTest, ListCannotReachOutsideTheBase) {
     EXPECT_EQ(get("c/WINDOWS/WIN.INI"), "keep");
 }
 
+// An installation killed while it copied, or while it wrote the settings
+// file, left a temporary beside a listed file: the removal program takes it
+// with the file. The persons file the program keeps in its folder is not
+// listed and stays, and so does the folder that holds it.
+TEST_F(RemovalTest, UninstTakesTheTemporariesOfAKilledInstallation) {
+    put("c/KORV/A.EXE", "a");
+    put("c/KORV/~A.EXE", "half of a newer copy");
+    put("c/KORV/DATA/~B.DAT", "half; B.DAT was never made");
+    put("c/KORV/KORVELAN.INI~", "CdPa");
+    put("c/KORV/KORVELAN.INI~123-0", "CdPath");
+    put("c/KORV/KORVELAN.DAT", "the user's persons");
+    put("c/KORV/~KORVELAN.DAT", "not ours");
+    run(listWith({"A.EXE", "DATA\\B.DAT", "KORVELAN.INI"}), "C:\\KORV\\", RemovalKind::Uninst);
+    EXPECT_EQ(tree("c/KORV"), (std::set<std::string>{"KORVELAN.DAT", "~KORVELAN.DAT"}));
+}
+
 TEST_F(RemovalTest, UninstAlsoRemovesTheSoundFolder) {
     put("c/KORV/UNINST.EXE", "u");
     fs::create_directories(at("c/KORV/DATA/SOUND"));
@@ -153,6 +169,15 @@ TEST_F(RemovalTest, WithoutMessagesOnlyTheFilesAndTheBaseGo) {
     run(list, "C:\\KORV\\", RemovalKind::Uninst);
     EXPECT_FALSE(fs::exists(at("c/KORV/A.EXE")));
     EXPECT_TRUE(fs::exists(at("c/KORV/DATA/SUB"))); // messages 9 and 10 are not tried
+}
+
+// Started outside every drive the removal program has no folder and no list:
+// it removes nothing, not even an empty "data\sound" where it happens to run.
+TEST_F(RemovalTest, WithoutAFolderOfItsOwnNothingIsRemoved) {
+    fs::create_directories(at("c/OTHER/DATA/SOUND"));
+    ASSERT_TRUE(platform::rtl::changeDir("C:\\OTHER"));
+    run(InstallList{}, "", RemovalKind::Uninst);
+    EXPECT_TRUE(fs::exists(at("c/OTHER/DATA/SOUND")));
 }
 
 } // namespace
