@@ -456,7 +456,9 @@ bool TMyPersonDialog::acceptPerson(int gi) {
     Group& g = groups_[gi];
     const std::string typed = comboText(g.names);
     if (g.names->GetSelIndex() < 0 || *g.edited) {
-        *g.edited = 0;
+        // The flag stays until the new person is in the list: after a
+        // refused OK the fields still belong to the typed name, not to the
+        // row selected before it.
         if (blank(typed)) {
             reportField(g, MSG_EMPTY_NAME);
             return false;
@@ -471,6 +473,7 @@ bool TMyPersonDialog::acceptPerson(int gi) {
             return false; // the list is full: nothing is added
         g.names->SetSelIndex(g.names->AddString(typed.c_str()));
         userList->getInfo(index)->name = typed;
+        *g.edited = 0;
     }
     TMyUserInfo* record = userList ? userList->getLastInfo(g.slot) : nullptr;
     if (!record)

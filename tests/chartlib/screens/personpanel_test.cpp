@@ -626,3 +626,39 @@ TEST_F(PersonPanels, TheRegionalMapReplacesTheOpenOneOnlyWhenItExists) {
         page_->panel = nullptr;
     }
 }
+
+TEST_F(PersonPanels, ANewNameOverASavedPersonStaysNewAfterAFailedOk) {
+    build();
+    savePersons();
+    auto* p = open<TMyPersonDialog>("PPERS");
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->names(0)->GetSelIndex(), 0); // Ana shown
+    typeName(*p, 0, "Eva");
+    enter(*p, 0, {{F::Day, "0"}});
+    takeMessages();
+    ok(*p);
+    EXPECT_EQ(takeMessages(), std::vector<int>{7});
+    // Corrected and confirmed: Eva is a new person; Ana keeps her birth.
+    enter(*p, 0, {{F::Day, "15"}, {F::Hour, "6"}});
+    ok(*p);
+    EXPECT_TRUE(takeMessages().empty());
+    ASSERT_TRUE(pageGot(CM_PERSON_OK));
+    auto saved = savedList();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->numbInfo(), 3);
+    EXPECT_EQ(saved->getInfo(0)->name, "Ana");
+    EXPECT_EQ(saved->getInfo(0)->day, 1);
+    EXPECT_EQ(saved->getInfo(0)->hour, 12);
+    EXPECT_EQ(saved->getInfo(2)->name, "Eva");
+    EXPECT_EQ(saved->getInfo(2)->day, 15);
+    EXPECT_EQ(saved->lastIndex(0), 2);
+
+    // A name of blanks typed over the shown person asks for a name on every OK.
+    page_->commands.clear();
+    typeName(*p, 0, "   ");
+    for (int i = 0; i < 2; ++i) {
+        ok(*p);
+        EXPECT_EQ(takeMessages(), std::vector<int>{12});
+    }
+    EXPECT_FALSE(pageGot(CM_PERSON_OK));
+}
