@@ -563,6 +563,8 @@ void TMyPersonDialog::nameChanged(int gi) {
             if (sel < 0)
                 continue;
             each.names->SetSelIndex(sel);
+            // The combo shows its row's name again, whatever was typed there.
+            *each.edited = 0;
             userList->setLastInfo(sel, each.slot);
             if (const TMyUserInfo* p = userList->getLastInfo(each.slot))
                 showPerson(*p, i);

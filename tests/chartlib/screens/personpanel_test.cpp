@@ -662,3 +662,28 @@ TEST_F(PersonPanels, ANewNameOverASavedPersonStaysNewAfterAFailedOk) {
     }
     EXPECT_FALSE(pageGot(CM_PERSON_OK));
 }
+
+TEST_F(PersonPanels, ADeletionShowsTheOtherPersonAgainUnderItsOwnName) {
+    build();
+    savePersons();
+    auto* p = open<TMyCompatDialog>("PCOMP");
+    ASSERT_TRUE(p);
+    // A new partner's name is being typed when person 1 erases Ana.
+    typeName(*p, 1, "Eva");
+    ASSERT_EQ(p->nameEdited2, 1);
+    typeName(*p, 0, "");
+    ASSERT_EQ(p->userList->numbInfo(), 1);
+    // Both groups show Rui again, each under its row's name.
+    for (int group : {0, 1}) {
+        char name[16] = {};
+        p->names(group)->GetText(name, sizeof name);
+        EXPECT_STREQ(name, "Rui") << group;
+    }
+    EXPECT_EQ(p->nameEdited, 0);
+    EXPECT_EQ(p->nameEdited2, 0);
+    ok(*p);
+    EXPECT_TRUE(takeMessages().empty());
+    auto saved = savedList();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->numbInfo(), 1); // no second Rui
+}
