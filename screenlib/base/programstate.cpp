@@ -72,9 +72,8 @@ void ProgramState::reset() {
     error = {};
     screen = {};
     hot = {};
-    sound.fPresentVideo = sound.fPresentSound = 0;
-    sound.flagSound = 1;
-    sound.FMLastPos = 0;
+    // The flags, the music's position and the handle of its notice window.
+    sound = {};
 }
 
 ProgramState& programState() {

@@ -120,6 +120,10 @@ protected:
         if (!std::filesystem::is_regular_file(KORV_DEMO_DISC "/data/video/trelb.avi"))
             GTEST_SKIP() << "the sample data set has no clips (ffmpeg was missing at build time)";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The program-wide state lives as long as the process: a walk run
+        // after another would find the sound flags and the music's position
+        // and notice window of the one before.
+        programState().reset();
         platform::rtl::setDriveMap({{'C', KORV_DEMO_PROGRAM}, {'D', KORV_DEMO_DISC}});
         std::filesystem::create_directories(shots_);
     }
