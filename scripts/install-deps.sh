@@ -9,7 +9,8 @@ libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-cor
 libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
 libcairo2-dev libcups2-dev libpng-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-ffmpeg xvfb xauth libswe-dev swe-basic-data python3 libxtst6 xclip poppler-utils"
+ffmpeg xvfb xauth libswe-dev swe-basic-data python3 libxtst6 xclip poppler-utils
+desktop-file-utils"
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-dev"
 fi

@@ -153,6 +153,31 @@ std::string pattern(std::size_t n, int seed) {
     return s;
 }
 
+// desktop-file-validate's exit status and what it printed.
+std::pair<int, std::string> desktopFileValidate(const std::string& file) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return {-1, "no pipe"};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::dup2(pipeEnds[1], 1);
+        ::dup2(pipeEnds[1], 2);
+        ::close(pipeEnds[0]);
+        ::execlp("desktop-file-validate", "desktop-file-validate", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return {code, code == 127 ? "desktop-file-validate is not installed (scripts/install-deps.sh)" : said};
+}
+
 // A shell that runs a hook on each command before the recorder takes it.
 class HookedShell final : public platform::dde::ShellServer {
 public:
@@ -503,6 +528,44 @@ TEST_F(SetupPrograms, InstallsAndTheRemovalProgramTakesItAllAway) {
     for (const std::string& f : tree("xdg-data"))
         EXPECT_FALSE(fs::is_regular_file(root + "/xdg-data/" + f)) << f;
     EXPECT_FALSE(fs::exists(shell->menuFile(group->id)));
+}
+
+// A folder name with the characters that desktop entries and the shell's
+// command language treat specially: the entries still pass the desktop's own
+// checker and run the installed files, and the removal takes them all.
+TEST_F(SetupPrograms, EntriesForAFolderOfAwkwardNamesAreValid) {
+    const std::string folder = "C:\\MEU PROG (2)\\D'ARC %1 $HOME, \xC9";
+    const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE",
+                          {press(kMessages[30], IDOK), typeFolder(folder), press(kMessages[47], IDOK)});
+    EXPECT_EQ(o.stepsLeft, 0u);
+    EXPECT_TRUE(o.unexpected.empty()) << o.unexpected.front();
+    const std::string installed = root + "/c/MEU PROG (2)/D'ARC %1 $HOME, \xC3\x89";
+    ASSERT_TRUE(fs::is_regular_file(installed + "/VEXMOOR.EXE"));
+    const auto group = shell->group("Korvelanta");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->items.size(), 3u);
+    std::vector<std::string> entries{shell->directoryFile(group->id)};
+    const Lines commands[] = {
+        {installed + "/VEXMOOR.EXE"}, {installed + "/UNINST.EXE"}, {"xdg-open", installed + "/LEIAME.TXT"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        entries.push_back(group->items[i].desktopFile);
+        const auto keys =
+            platform::dde::readDesktopEntry(get(fs::relative(group->items[i].desktopFile, root)));
+        EXPECT_EQ(platform::dde::execArguments(keys.at("Exec")), commands[i]) << keys.at("Exec");
+        EXPECT_EQ(keys.at("Path"), installed);
+    }
+    for (const std::string& file : entries) {
+        const auto [status, said] = desktopFileValidate(file);
+        EXPECT_EQ(status, 0) << file << ": " << said;
+        EXPECT_EQ(said, "") << file;
+    }
+
+    const Outcome removal =
+        run(setup::Program::Uninst, folder + "\\UNINST.EXE", {press(kMessages[13], IDOK)});
+    EXPECT_TRUE(removal.unexpected.empty()) << removal.unexpected.front();
+    EXPECT_EQ(tree("c"), (std::set<std::string>{"WINDOWS", "WINDOWS/SYSTEM", "WINDOWS/SYSTEM/KORVCTL.DLL",
+                                                "WINDOWS/SYSTEM/SHARED.DLL"}));
+    EXPECT_TRUE(shell->groups().empty());
 }
 
 TEST_F(SetupPrograms, ARefusalEndsTheProgramAndChangesNothing) {
@@ -883,6 +946,15 @@ TEST_F(InstalledMedium, InstallsRunsFromTheMenuAndIsRemovedAgain) {
     desktopText << desktopFile.rdbuf();
     const auto entry = platform::dde::readDesktopEntry(desktopText.str());
     EXPECT_EQ(platform::dde::execArguments(entry.at("Exec")), Lines{installed + "/" + m[3]});
+    // The desktop's own checker takes every entry and the group's folder entry.
+    std::vector<std::string> entries{shell->directoryFile(group->id)};
+    for (const auto& item : group->items)
+        entries.push_back(item.desktopFile);
+    for (const std::string& file : entries) {
+        const auto [status, said] = desktopFileValidate(file);
+        EXPECT_EQ(status, 0) << file << ": " << said;
+        EXPECT_EQ(said, "") << file;
+    }
 
     // The program from its menu entry, until the screen shows the first page
     // (its picture above the menu bar, the menu bar below it).
