@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/drive.h"
+#include "platform/rtl/path.h"
 #include "setup/folders.h"
 #include "setup/message_format.h"
 #include "setup/settings_file.h"
@@ -77,6 +78,9 @@ CopyJob::CopyJob(SetupState& state, CopyView& view, FreeSpace freeSpace)
 
 CopyJob::~CopyJob() {
     dropUnfinishedFile();
+    for (const Staged& file : staged_) {
+        (void)rtl::removeFile(file.temporary);
+    }
 }
 
 void CopyJob::dropUnfinishedFile() {
@@ -88,7 +92,20 @@ void CopyJob::dropUnfinishedFile() {
     target_.clear();
 }
 
-bool CopyJob::startFile(const std::string& target, bool replaces) {
+void CopyJob::dropStaged(std::string_view target) {
+    std::erase_if(staged_, [&](const Staged& file) {
+        if (!rtl::equalsNoCase(file.target, target)) {
+            return false;
+        }
+        (void)rtl::removeFile(file.temporary);
+        return true;
+    });
+}
+
+bool CopyJob::startFile(const std::string& target, bool replaces, bool existed) {
+    // A list that names a file twice: the later copy wins, as it would if
+    // each were moved in at once.
+    dropStaged(target);
     const std::string unfinished = unfinishedCopyOf(target);
     // Whatever holds the name (a killed copy's rest, a link) goes; the file
     // is then made anew, so nothing is written through a link.
@@ -101,7 +118,50 @@ bool CopyJob::startFile(const std::string& target, bool replaces) {
     destinationPath_ = unfinished;
     target_ = target;
     replaces_ = replaces;
+    existed_ = existed;
     return true;
+}
+
+std::optional<std::string> CopyJob::moveStagedIn() {
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const Staged& file : staged_) {
+        if (file.replaces) {
+            listed.emplace_back(file.temporary, file.target);
+        }
+    }
+    const bool allMoved = static_cast<bool>(rtl::replaceFiles(listed));
+    std::optional<std::string> failed;
+    std::vector<Staged> left;
+    for (const Staged& file : staged_) {
+        bool moved = false;
+        if (file.replaces) {
+            // replaceFiles stops at its first failure: what was moved has no
+            // temporary left.
+            moved = allMoved || !rtl::fileExists(file.temporary);
+        } else if (rtl::renameFile(file.temporary, file.target)) {
+            moved = true;
+        } else {
+            // A system file that appeared meanwhile stays.
+            (void)rtl::removeFile(file.temporary);
+            if (!rtl::isFile(file.target) && !failed) {
+                failed = file.target;
+            }
+            continue;
+        }
+        if (moved) {
+            // System files are never taken away again.
+            if (!file.existed && file.replaces) {
+                state_.made.files.push_back(file.target);
+            }
+        } else {
+            if (!failed) {
+                failed = file.target;
+            }
+            left.push_back(file); // removed with the job
+        }
+    }
+    staged_ = std::move(left);
+    return failed;
 }
 
 void CopyJob::dropKilledCopies() {
@@ -234,11 +294,8 @@ CopyStep CopyJob::openNext() {
             if (before && ((read && sameFile(*before, *read)) || before->isFolder)) {
                 return error(kCannotMake, target);
             }
-            if (!startFile(target, true)) {
+            if (!startFile(target, true, static_cast<bool>(before))) {
                 return error(kCannotMake, target);
-            }
-            if (!before) {
-                state_.made.files.push_back(target);
             }
             view_.showDestination(target);
             return {CM_COPY_BLOCK, 0};
@@ -279,7 +336,7 @@ CopyStep CopyJob::openNext() {
         ++state_.fileIndex;
         return {CM_COPY_OPEN_NEXT, 0};
     }
-    if (!startFile(target, false)) {
+    if (!startFile(target, false, false)) {
         return error(kCannotMake, target);
     }
     return {CM_COPY_BLOCK, 0};
@@ -296,28 +353,17 @@ CopyStep CopyJob::copyBlock() {
     }
     if (*n == 0) {
         // Programs must stay runnable; a failed flush loses the file's end
-        // as surely as a failed write. A file that replaces another is on
-        // the disk before its name moves over: a crash leaves one of them.
-        if (!destination_.takeRunBitsOf(source_) || (replaces_ && !destination_.sync()) ||
-            !destination_.close()) {
+        // as surely as a failed write. The whole file is on the disk before
+        // any name moves over, so that a crash leaves one version or the
+        // other.
+        if (!destination_.takeRunBitsOf(source_) || !destination_.sync() || !destination_.close()) {
             return error(kCannotMake, shownPath);
         }
         source_ = rtl::File();
         destination_ = rtl::File();
-        const std::string target = std::move(target_);
+        staged_.push_back({destinationPath_, std::move(target_), replaces_, existed_});
         target_.clear();
-        if (replaces_) {
-            if (!rtl::replaceFile(destinationPath_, target)) {
-                (void)rtl::removeFile(destinationPath_);
-                return error(kCannotMake, target);
-            }
-        } else if (!rtl::renameFile(destinationPath_, target)) {
-            // A system file that appeared meanwhile stays.
-            (void)rtl::removeFile(destinationPath_);
-            if (!rtl::isFile(target)) {
-                return error(kCannotMake, target);
-            }
-        }
+        destinationPath_.clear();
         ++state_.fileIndex;
         return {CM_COPY_OPEN_NEXT, 0};
     }
@@ -333,6 +379,16 @@ CopyStep CopyJob::copyBlock() {
 CopyStep CopyJob::writeSettings() {
     const std::string* name = state_.list.message(kSettingsName);
     const std::string path = destinationFolder() + (name != nullptr ? *name : std::string());
+    // A listed file of the settings file's name is written over at once: the
+    // earlier settings stay until the new ones are written.
+    if (name != nullptr && isPlainFileName(*name)) {
+        dropStaged(path);
+    }
+    // Every file takes its name only now, all of them together: a cancel or
+    // a failure before this leaves an earlier installation as it was.
+    if (auto failed = moveStagedIn()) {
+        return error(kCannotMake, *failed);
+    }
     const bool existed = name != nullptr && rtl::fileExists(path);
     if (name == nullptr || !writeSettingsFile(destinationFolder(), *name, state_.setupFolder)) {
         view_.showError(state_.list.text(kSettingsFailed));

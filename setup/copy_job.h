@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,13 @@ private:
     // Removes the temporaries that a killed copy left beside the listed files
     // and the system files; the next copy of the same list makes them anew.
     void dropKilledCopies();
-    // Opens the temporary file of a target; false after the error box.
-    bool startFile(const std::string& target, bool replaces);
+    // Opens the temporary file of a target; false when it cannot be made.
+    bool startFile(const std::string& target, bool replaces, bool existed);
+    // Removes the staged copy of a target, if any.
+    void dropStaged(std::string_view target);
+    // Moves every staged file over its target; the first target that could
+    // not be had, if any. What was not moved stays staged.
+    std::optional<std::string> moveStagedIn();
     std::string destinationFolder() const;
 
     SetupState& state_;
@@ -91,12 +97,19 @@ private:
     std::string sourcePath_;
     std::string destinationPath_;
     // Every file is written under a temporary name beside its target and
-    // takes the target's name when complete, so that a cut copy never passes
-    // for the file and a file of an earlier installation stays whole until
-    // its successor is; empty while none is being written.
+    // staged when complete; all staged files take their names together
+    // before the settings file is written, so that a cut copy never passes
+    // for the file and an earlier installation stays as it was until the
+    // whole new one is there. Empty while none is being written.
     std::string target_;
     // A listed file replaces an earlier one; a system file never does.
     bool replaces_ = false;
+    bool existed_ = false; // the target was there before this run
+    struct Staged {
+        std::string temporary, target;
+        bool replaces = false, existed = false;
+    };
+    std::vector<Staged> staged_; // whole copies waiting for their names
     bool systemPhase_ = false;
     bool waiting_ = false;
 };

@@ -11,6 +11,10 @@ namespace setup {
 
 std::string settingsFileText(std::string_view dataFolder);
 
+// A name of a file in a folder: not empty, no separator or drive, not "."
+// or "..".
+bool isPlainFileName(std::string_view name);
+
 // Writes the settings file `fileName` into `folder`, replacing an old one in
 // one step (a crash leaves the old file or the new one, never an empty one). The name must be a plain file
 // name: one from the install list cannot place the file elsewhere.

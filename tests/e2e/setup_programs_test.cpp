@@ -349,11 +349,11 @@ public:
                     return true;
                 }};
     }
-    // Cancel in the copy dialog once its gauge is between 0 and 100.
-    Step cancelWhileCopying(int* gaugeSeen = nullptr) {
-        return {kMessages[54], [this, gaugeSeen](HWND dialog) {
+    // Cancel in the copy dialog once its gauge is at `from` or more, below 100.
+    Step cancelWhileCopying(int* gaugeSeen = nullptr, int from = 1) {
+        return {kMessages[54], [this, gaugeSeen, from](HWND dialog) {
                     auto* gauge = dynamic_cast<TGauge*>(GetWindowHandler(GetDlgItem(dialog, 120)));
-                    if (!gauge || gauge->GetValue() == 0 || gauge->GetValue() == 100)
+                    if (!gauge || gauge->GetValue() < from || gauge->GetValue() == 100)
                         return false;
                     if (gaugeSeen)
                         *gaugeSeen = gauge->GetValue();
@@ -717,38 +717,51 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
 }
 
 // A new version installed over an earlier installation and cancelled in the
-// middle of its first file: the earlier installation is left as it was, its
-// files whole and its menu entries in place.
+// middle of its first file, or when all but its last files are copied: the
+// earlier installation is left as it was, every file and the settings file
+// whole and of the earlier version, and its menu entries in place.
 TEST_F(SetupPrograms, ACancelOverAnEarlierInstallationLeavesItWhole) {
-    const std::vector<Step> install{press(kMessages[30], IDOK), typeFolder("C:\\KORV"),
-                                    press(kMessages[47], IDOK)};
-    ASSERT_EQ(run(setup::Program::Install, "E:\\INSTALL.EXE", install).stepsLeft, 0u);
-    std::map<std::string, std::string> earlier;
-    for (const std::string& f : tree("c/KORV"))
-        if (fs::is_regular_file(root + "/c/KORV/" + f))
-            earlier[f] = get("c/KORV/" + f);
-    const auto group = shell->group("Korvelanta");
-    ASSERT_TRUE(group);
-    put("e/VEXMOOR.EXE", pattern(150000, 9)); // the new version
-    recorder->clear();
+    for (const int cutAt : {1, 90}) {
+        if (cutAt != 1) {
+            TearDown();
+            SetUp();
+        }
+        const std::vector<Step> install{press(kMessages[30], IDOK), typeFolder("C:\\KORV"),
+                                        press(kMessages[47], IDOK)};
+        ASSERT_EQ(run(setup::Program::Install, "E:\\INSTALL.EXE", install).stepsLeft, 0u);
+        std::map<std::string, std::string> earlier;
+        for (const std::string& f : tree("c/KORV"))
+            if (fs::is_regular_file(root + "/c/KORV/" + f))
+                earlier[f] = get("c/KORV/" + f);
+        const auto group = shell->group("Korvelanta");
+        ASSERT_TRUE(group);
+        // The new version, from its first file on.
+        put("e/VEXMOOR.EXE", pattern(150000, 9));
+        put("e/LEIAME.TXT", "Leia-me da nova vers\xE3o\r\n");
+        recorder->clear();
 
-    const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE",
-                          {press(kMessages[30], IDOK), typeFolder("C:\\KORV"), cancelWhileCopying(),
-                           press(kMessages[36], IDYES), press(kMessages[51], IDOK)});
-    EXPECT_EQ(o.stepsLeft, 0u);
-    EXPECT_TRUE(o.unexpected.empty());
-    std::map<std::string, std::string> after;
-    for (const std::string& f : tree("c/KORV"))
-        if (fs::is_regular_file(root + "/c/KORV/" + f))
-            after[f] = get("c/KORV/" + f);
-    EXPECT_TRUE(after == earlier) << "the earlier installation's files changed";
-    EXPECT_TRUE(recorder->events().empty()) << recorder->transcript().front();
-    const auto left = shell->group("Korvelanta");
-    ASSERT_TRUE(left);
-    ASSERT_EQ(left->items.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(left->items[i].title, group->items[i].title);
-        EXPECT_TRUE(fs::exists(left->items[i].desktopFile)) << left->items[i].title;
+        const Outcome o =
+            run(setup::Program::Install, "E:\\INSTALL.EXE",
+                {press(kMessages[30], IDOK), typeFolder("C:\\KORV"), cancelWhileCopying(nullptr, cutAt),
+                 press(kMessages[36], IDYES), press(kMessages[51], IDOK)});
+        EXPECT_EQ(o.stepsLeft, 0u) << cutAt;
+        EXPECT_TRUE(o.unexpected.empty()) << cutAt;
+        std::map<std::string, std::string> after;
+        for (const std::string& f : tree("c/KORV"))
+            if (fs::is_regular_file(root + "/c/KORV/" + f))
+                after[f] = get("c/KORV/" + f);
+        EXPECT_EQ(after.size(), earlier.size()) << cutAt;
+        for (const auto& [file, bytes] : earlier)
+            EXPECT_TRUE(after[file] == bytes) << cutAt << ": " << file << " changed";
+        EXPECT_EQ(get("c/KORV/KORVELAN.INI"), "CdPath = E:\r\n") << cutAt;
+        EXPECT_TRUE(recorder->events().empty()) << recorder->transcript().front();
+        const auto left = shell->group("Korvelanta");
+        ASSERT_TRUE(left);
+        ASSERT_EQ(left->items.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(left->items[i].title, group->items[i].title);
+            EXPECT_TRUE(fs::exists(left->items[i].desktopFile)) << left->items[i].title;
+        }
     }
 }
 
