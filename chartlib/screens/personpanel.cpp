@@ -569,6 +569,14 @@ void TMyPersonDialog::nameChanged(int gi) {
             if (const TMyUserInfo* p = userList->getLastInfo(each.slot))
                 showPerson(*p, i);
         }
+        // Nobody is shown any more: the gone person's places are not left
+        // to a person typed in next.
+        if (count == 0)
+            for (int i = 0; i < groupCount(); ++i)
+                if (i == gi || selection[i] == row || groups_[i].secondPlace) {
+                    groups_[i].place->clear();
+                    setChildText(groups_[i].textSlot, "");
+                }
     }
     *g.edited = 0;
 }

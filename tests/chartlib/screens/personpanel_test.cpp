@@ -687,3 +687,38 @@ TEST_F(PersonPanels, ADeletionShowsTheOtherPersonAgainUnderItsOwnName) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->numbInfo(), 1); // no second Rui
 }
+
+TEST_F(PersonPanels, TheLastPersonDeletedTakesItsPlaceNamesAlong) {
+    build();
+    {
+        TMyUserInfoList list;
+        TMyUserInfo* ana = list.getInfo(list.addNewInfo(0));
+        ana->name = "Ana";
+        ana->day = 1, ana->month = 1, ana->year = 1970;
+        ana->place = "Lisboa";
+        ana->place2 = "Porto";
+        ASSERT_TRUE(TMyUserInfoList::writeFile("K:\\korvelan.dat", &list));
+    }
+    auto* p = open<TMyPredictDialog>("PPRED");
+    ASSERT_TRUE(p);
+    ASSERT_EQ(slot(*p, ID_PLACE_NAME), "Lisboa");
+    ASSERT_EQ(slot(*p, ID_PLACE2_NAME), "Porto");
+    typeName(*p, 0, "");
+    ASSERT_EQ(p->userList->numbInfo(), 0);
+    EXPECT_EQ(text(*p, 0, F::LatitDegrees), "000");
+    EXPECT_EQ(slot(*p, ID_PLACE_NAME), "");
+    EXPECT_EQ(slot(*p, ID_PLACE2_NAME), "");
+
+    // A new person typed in afterwards is not born in Ana's places.
+    typeName(*p, 0, "Eva");
+    enter(*p, 0, kLisbon);
+    enter(*p, 1, kLisbon);
+    ok(*p);
+    EXPECT_TRUE(takeMessages().empty());
+    auto saved = savedList();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->numbInfo(), 1);
+    EXPECT_EQ(saved->getInfo(0)->name, "Eva");
+    EXPECT_FALSE(saved->getInfo(0)->place);
+    EXPECT_FALSE(saved->getInfo(0)->place2);
+}
