@@ -265,6 +265,7 @@ CopyStep CopyJob::check() {
 
 CopyStep CopyJob::openNext() {
     dropUnfinishedFile();
+    head_.clear();
     source_ = rtl::File();
     destination_ = rtl::File();
     sourcePath_.clear();
@@ -356,7 +357,10 @@ CopyStep CopyJob::copyBlock() {
         // as surely as a failed write. The whole file is on the disk before
         // any name moves over, so that a crash leaves one version or the
         // other.
-        if (!destination_.takeRunBitsOf(source_) || !destination_.sync() || !destination_.close()) {
+        const bool program = head_.starts_with("\x7f"
+                                               "ELF") ||
+                             head_.starts_with("#!");
+        if (!destination_.takeRunBitsOf(source_, program) || !destination_.sync() || !destination_.close()) {
             return error(kCannotMake, shownPath);
         }
         source_ = rtl::File();
@@ -371,6 +375,7 @@ CopyStep CopyJob::copyBlock() {
     if (!destination_.write(buffer_.data(), *n)) {
         return error(kCannotMake, shownPath);
     }
+    head_.append(buffer_.data(), std::min(*n, kHeadSize - std::min(kHeadSize, head_.size())));
     state_.copiedBytes += *n;
     updateGauge();
     return {CM_COPY_BLOCK, 0};

@@ -105,6 +105,10 @@ private:
     // A listed file replaces an earlier one; a system file never does.
     bool replaces_ = false;
     bool existed_ = false; // the target was there before this run
+    // The first bytes of the file being copied: a program (an ELF file or a
+    // script) must be runnable once installed.
+    static constexpr std::size_t kHeadSize = 4;
+    std::string head_;
     struct Staged {
         std::string temporary, target;
         bool replaces = false, existed = false;

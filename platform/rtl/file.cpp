@@ -77,13 +77,14 @@ Result<File> File::open(std::string_view dosPath, OpenMode mode) {
     return f;
 }
 
-Result<void> File::takeRunBitsOf(const File& source) {
+Result<void> File::takeRunBitsOf(const File& source, bool program) {
     struct stat s, d;
     if (fd_ < 0 || source.fd_ < 0)
         return fail("run bits: file not open");
     if (::fstat(source.fd_, &s) != 0 || ::fstat(fd_, &d) != 0)
         return sysFail("run bits");
-    const mode_t mode = (d.st_mode & 07777 & ~mode_t{0111}) | (s.st_mode & 0111);
+    const mode_t run = program && (s.st_mode & 0111) == 0 ? (d.st_mode & 0444) >> 2 : s.st_mode & 0111;
+    const mode_t mode = (d.st_mode & 07777 & ~mode_t{0111}) | run;
     if (mode != (d.st_mode & 07777) && ::fchmod(fd_, mode) != 0)
         return sysFail("run bits");
     return {};

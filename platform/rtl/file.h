@@ -46,8 +46,9 @@ public:
     // Makes what was written durable (fsync); fails when the disk refuses.
     Result<void> sync();
     // Gives this file the run (execute) bits of another open file; its other
-    // bits stay as the umask made them.
-    Result<void> takeRunBitsOf(const File& source);
+    // bits stay as the umask made them. A `program` whose source has no run
+    // bit at all (a medium that lost them) gets one wherever it may be read.
+    Result<void> takeRunBitsOf(const File& source, bool program = false);
     // Closing reports a failed flush; the destructor closes silently.
     Result<void> close();
 

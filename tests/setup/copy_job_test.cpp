@@ -1,5 +1,7 @@
 #include "setup/copy_job.h"
 
+#include <sys/stat.h>
+
 #include "platform/rtl/drive.h"
 #include "setup/settings_file.h"
 #include "setup_fixture.h"
@@ -226,10 +228,21 @@ TEST_F(CopyJobTest, CopiesKeepTheSourcesRunBits) {
     fs::permissions(at("e/SETUP/VEXMOOR"), fs::perms(0755));
     fs::permissions(at("e/SETUP/LEIAME.TXT"), fs::perms(0644));
     fs::permissions(at("e/SETUP/SYS/RUN.DLL"), fs::perms(0750));
-    useList({"VEXMOOR", "LEIAME.TXT"}, {"SYS\\RUN.DLL"});
+    // From a medium that lost its run bits: programs are still runnable
+    // once installed, texts are not.
+    put("e/SETUP/LOST", "\x7f"
+                        "ELF and the rest");
+    put("e/SETUP/SCRIPT", "#!/bin/sh\n");
+    put("e/SETUP/LOST.TXT", "#");
+    for (const char* f : {"e/SETUP/LOST", "e/SETUP/SCRIPT", "e/SETUP/LOST.TXT"}) {
+        fs::permissions(at(f), fs::perms(0444));
+    }
+    useList({"VEXMOOR", "LEIAME.TXT", "LOST", "SCRIPT", "LOST.TXT"}, {"SYS\\RUN.DLL"});
+    const mode_t umaskBefore = ::umask(022); // so that all may read, and run, what is installed
     CopyJob job(state, view);
     int result = 0;
     runAll(job, result);
+    ::umask(umaskBefore);
     ASSERT_EQ(result, 1);
     const auto runBits = [&](const std::string& rel) {
         return fs::status(at(rel)).permissions() &
@@ -238,6 +251,9 @@ TEST_F(CopyJobTest, CopiesKeepTheSourcesRunBits) {
     EXPECT_EQ(runBits("c/KORV/VEXMOOR"), fs::perms(0111));
     EXPECT_EQ(runBits("c/KORV/LEIAME.TXT"), fs::perms::none);
     EXPECT_EQ(runBits("c/WINDOWS/SYSTEM/RUN.DLL"), fs::perms(0110));
+    EXPECT_EQ(runBits("c/KORV/LOST"), fs::perms(0111));
+    EXPECT_EQ(runBits("c/KORV/SCRIPT"), fs::perms(0111));
+    EXPECT_EQ(runBits("c/KORV/LOST.TXT"), fs::perms::none);
 }
 
 TEST_F(CopyJobTest, ASystemFileCutShortIsNotLeftBehind) {
