@@ -91,13 +91,13 @@ bool ProgmanConversation::open(PFNCALLBACK callback) {
     return true;
 }
 
-void ProgmanConversation::execute(std::string_view command, DWORD timeoutMs) {
+bool ProgmanConversation::execute(std::string_view command, DWORD timeoutMs) {
     if (conversation_ == nullptr) {
-        return;
+        return false;
     }
     const std::string text(command); // with its terminating zero
-    DdeClientTransaction(text.c_str(), static_cast<DWORD>(text.size() + 1), conversation_, nullptr, CF_TEXT,
-                         XTYP_EXECUTE, timeoutMs, nullptr);
+    return DdeClientTransaction(text.c_str(), static_cast<DWORD>(text.size() + 1), conversation_, nullptr,
+                                CF_TEXT, XTYP_EXECUTE, timeoutMs, nullptr) != nullptr;
 }
 
 std::string ProgmanConversation::request(std::string_view item, DWORD timeoutMs) {

@@ -48,8 +48,9 @@ public:
     // False when the DDE use, a name or the connection cannot be had; what was
     // made is released again.
     bool open(PFNCALLBACK callback);
-    // Sends the text with its terminating zero; the outcome is not looked at.
-    void execute(std::string_view command, DWORD timeoutMs);
+    // Sends the text with its terminating zero; false when the shell did not
+    // carry it out (or no conversation is open).
+    bool execute(std::string_view command, DWORD timeoutMs);
     // The answer about an item, at most kAnswerLimit bytes; "" when none.
     std::string request(std::string_view item, DWORD timeoutMs);
     // Disconnects when a conversation is open, frees the names, ends the use.

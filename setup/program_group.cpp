@@ -19,7 +19,7 @@ constexpr ItemMessages kItems[] = {{2, 3}, {4, 5}, {6, 7}};
 
 } // namespace
 
-bool makeProgramGroup(const SetupState& state, GroupView& view, SecondWait& wait) {
+bool makeProgramGroup(SetupState& state, GroupView& view, SecondWait& wait) {
     const InstallList& list = state.list;
     const std::string& group = list.text(kGroupName);
     view.setBusy(true);
@@ -43,7 +43,9 @@ bool makeProgramGroup(const SetupState& state, GroupView& view, SecondWait& wait
             [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) -> HDDEDATA { return nullptr; })) {
         return failed();
     }
-    conversation.execute(createGroupCommand(group), kTimeout);
+    // A group or an item the shell did not make is a failure: the success
+    // notice would send the user to a menu entry that is not there.
+    bool made = conversation.execute(createGroupCommand(group), kTimeout);
     wait();
     const std::string contents = conversation.request(group, kTimeout);
     const std::string folder = state.destinationFolder.value_or(std::string());
@@ -53,16 +55,25 @@ bool makeProgramGroup(const SetupState& state, GroupView& view, SecondWait& wait
         if (title == nullptr || program == nullptr) {
             continue; // a shorter list names fewer items
         }
-        if (groupHoldsItem(contents, *title)) {
+        // Empty contents hold every item: the replacement may find none.
+        const bool held = groupHoldsItem(contents, *title);
+        if (held) {
             conversation.execute(replaceItemCommand(*title), kTimeout);
         }
         wait();
-        conversation.execute(addItemCommand(folder, *program, *title), kTimeout);
+        if (!conversation.execute(addItemCommand(folder, *program, *title), kTimeout)) {
+            made = false;
+        } else if (!held) {
+            state.made.items.push_back(*title);
+        }
     }
     wait();
     conversation.execute(kExitProgman, kExitTimeout);
     conversation.close();
     wait();
+    if (!made) {
+        return failed();
+    }
     view.setBusy(false);
     return true;
 }

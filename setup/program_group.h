@@ -19,8 +19,10 @@ public:
 };
 
 // Makes the group; false, after the box with message 22, when the Program
-// Manager cannot be reached or an item's program is not a path inside the
-// destination folder (staysInside). Borrows its arguments for the call.
-bool makeProgramGroup(const SetupState& state, GroupView& view, SecondWait& wait);
+// Manager cannot be reached, does not make the group or an item, or an
+// item's program is not a path inside the destination folder (staysInside).
+// The items it adds that the group did not hold go to state.made.items.
+// Borrows its arguments for the call.
+bool makeProgramGroup(SetupState& state, GroupView& view, SecondWait& wait);
 
 } // namespace setup

@@ -128,12 +128,21 @@ void RemovalJob::removeFolders() {
 }
 
 UINT RemovalJob::removeProgramManagerEntries() {
-    // The setup program makes its group last, and only a group that could
-    // not be reached fails: a roll-back has nothing of its own there, and
-    // the group and items of the same name belong to an earlier
-    // installation.
+    // The roll-back takes only the items its run added to the group: the
+    // group and items of the same name that were there before belong to an
+    // earlier installation.
+    std::vector<std::string> titles;
     if (kind_ == RemovalKind::Install) {
-        return CM_DELETE_DONE;
+        if (made_ != nullptr) {
+            titles = made_->items;
+        }
+        if (titles.empty()) {
+            return CM_DELETE_DONE;
+        }
+    } else {
+        for (std::size_t n : kItemTitles) {
+            titles.push_back(list_.text(n));
+        }
     }
     view_.setBusy(true);
     const std::string& group = list_.text(kGroupName);
@@ -148,8 +157,7 @@ UINT RemovalJob::removeProgramManagerEntries() {
     if (!ddeFailed_) {
         wait_();
         conversation_.execute(showGroupCommand(group, kShowNormal), kShowTimeout);
-        for (std::size_t n : kItemTitles) {
-            const std::string& title = list_.text(n);
+        for (const std::string& title : titles) {
             if (const std::string* status = list_.message(kRemovingItem)) {
                 view_.showStatus(*status);
             }

@@ -1,9 +1,9 @@
 #pragma once
 // The removal dialog's work, one step per command: delete the listed files
 // from a base folder one at a time, remove the data folders and the base
-// folder with its empty parents, then the three Program Manager items and the
-// group when it is empty (the removal program only). Files of the
-// system-files section stay. Nothing is reported: what cannot be removed is
+// folder with its empty parents, then the three Program Manager items (the
+// roll-back: those its run added) and the group when it is empty. Files of
+// the system-files section stay. Nothing is reported: what cannot be removed is
 // left.
 
 #include <string>
@@ -24,7 +24,7 @@ enum : UINT {
 
 // The two programs' copies differ in small points.
 enum class RemovalKind {
-    Install, // roll-back of a failed installation: only what its run made goes, no shell entries
+    Install, // roll-back of a failed installation: only what its run made goes
     Uninst,  // the removal program: every listed file is tried; also "data\sound"
 };
 
@@ -42,9 +42,10 @@ public:
     // `baseFolder` with its trailing backslash; the list, view, wait and
     // record are borrowed for the job's life. The roll-back deletes the files
     // of `made` that are still files, then removes its folders deepest first,
-    // each when empty, and nothing else: what an earlier installation put
-    // there stays (no record: nothing is deleted). The removal program
-    // deletes the listed files and walks up from the base folder.
+    // each when empty, then its menu items and the group when it is empty,
+    // and nothing else: what an earlier installation put there stays (no
+    // record: nothing is deleted). The removal program deletes the listed
+    // files, walks up from the base folder and removes the three items.
     RemovalJob(const InstallList& list, std::string baseFolder, RemovalKind kind, RemovalView& view,
                SecondWait& wait, const MadeByRun* made = nullptr);
 

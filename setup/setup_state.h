@@ -15,10 +15,13 @@ namespace setup {
 
 // What one run of the setup program made in the destination folder, for its
 // roll-back: files and folders that were not there before, as DOS paths in
-// the order they were made. Files it replaced are not listed.
+// the order they were made, and menu items. Files it replaced are not listed.
 struct MadeByRun {
     std::vector<std::string> files;
     std::vector<std::string> folders;
+    // Titles of the Program Manager items it added to its group that the
+    // group did not hold before.
+    std::vector<std::string> items;
 };
 
 struct SetupState {

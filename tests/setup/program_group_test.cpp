@@ -184,6 +184,82 @@ TEST_F(ProgramGroupTest, GroupWithAnotherItemStays) {
     EXPECT_EQ(itemTitles("Korvelanta"), Lines{"Outro"});
 }
 
+// A shell that refuses one command and passes the others on.
+class RefusingShell final : public platform::dde::ShellServer {
+public:
+    RefusingShell(std::shared_ptr<platform::dde::ShellServer> inner, std::string refused)
+        : inner_(std::move(inner)), refused_(std::move(refused)) {}
+    bool connect(std::string_view service, std::string_view topic) override {
+        return inner_->connect(service, topic);
+    }
+    platform::dde::ExecuteResult execute(std::string_view commands, std::uint32_t timeoutMs) override {
+        return commands == refused_ ? platform::dde::ExecuteResult::Failed
+                                    : inner_->execute(commands, timeoutMs);
+    }
+    std::optional<std::string> request(std::string_view item, std::uint32_t timeoutMs) override {
+        return inner_->request(item, timeoutMs);
+    }
+    void disconnect() override { inner_->disconnect(); }
+
+private:
+    std::shared_ptr<platform::dde::ShellServer> inner_;
+    std::string refused_;
+};
+
+// An item the shell cannot make is a group that failed, not a success with
+// an entry missing; the roll-back then takes the items this run added, and
+// the group when nothing else is left in it, but an item an earlier
+// installation had there stays.
+TEST_F(ProgramGroupTest, AnItemTheShellRefusesFailsTheGroupAndTheRollBackTakesWhatItAdded) {
+    struct Case {
+        const char* name;
+        bool earlierItem;
+        Lines made, left;
+    } cases[] = {
+        {"a new group", false, {"Hor\xF3scopo", "Remover"}, {}},
+        {"over an earlier item", true, {"Remover"}, {"Hor\xF3scopo"}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& g : shell->groups()) {
+            ASSERT_EQ(shell->execute("[DeleteGroup(" + g.name + ")]", 1000),
+                      platform::dde::ExecuteResult::Done);
+        }
+        if (c.earlierItem) {
+            ASSERT_EQ(shell->execute("[CreateGroup(Korvelanta)][AddItem(C:\\KORV\\VEXMOOR.EXE,Hor\xF3scopo)]",
+                                     1000),
+                      platform::dde::ExecuteResult::Done);
+        }
+        auto refusing = std::make_shared<platform::dde::ShellRecorder>(
+            std::make_shared<RefusingShell>(shell, "[AddItem(C:\\KORV\\LEIAME.TXT,Leia-me)]"));
+        platform::dde::setShellServer(refusing);
+        state.made = {};
+        RecordingGroupView failing;
+        SecondWait wait;
+        EXPECT_FALSE(makeProgramGroup(state, failing, wait)) << c.name;
+        EXPECT_EQ(failing.errors, Lines{"N\xE3o foi poss\xEDvel criar o grupo Korvelanta."}) << c.name;
+        EXPECT_EQ(refusing->transcript().back(), "disconnect") << c.name;
+        EXPECT_EQ(state.made.items, c.made) << c.name;
+
+        refusing->clear();
+        NullRemovalView removalView;
+        SecondWait removalWait;
+        RemovalJob job(state.list, "C:\\KORV\\", RemovalKind::Install, removalView, removalWait, &state.made);
+        runRemoval(job);
+        EXPECT_TRUE(job.done()) << c.name;
+        Lines expected{"[ShowGroup(Korvelanta,1)]"};
+        for (const std::string& title : c.made) {
+            expected.push_back("[DeleteItem(" + title + ")]");
+        }
+        if (c.left.empty()) {
+            expected.push_back("[DeleteGroup(Korvelanta)]");
+        }
+        expected.push_back("[ExitProgman(0)]");
+        EXPECT_EQ(refusing->executedCommands(), expected) << c.name;
+        EXPECT_EQ(itemTitles("Korvelanta"), c.left) << c.name;
+        EXPECT_EQ(shell->groups().empty(), c.left.empty()) << c.name;
+    }
+}
+
 // The group and items of that name are an earlier installation's: the
 // setup program's roll-back runs only when its own group was not made.
 TEST_F(ProgramGroupTest, RollBackLeavesTheGroupAlone) {
