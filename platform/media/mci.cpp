@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/debug.h"
+#include "platform/media/audio.h"
 #include "platform/media/device.h"
 #include "platform/media/display.h"
 #include "platform/media/transcript.h"
@@ -263,9 +264,11 @@ MCIERROR dispatch(MCIDEVICEID id, UINT msg, DWORD flags, DWORD_PTR param) {
     if (msg == MCI_OPEN)
         return openElement(flags, param);
     if (msg == MCI_CLOSE && id == MCI_ALL_DEVICE_ID) {
-        // Closed one by one: each close joins the device's own threads.
+        // Closed one by one: each close joins the device's own threads. The
+        // session ends here: the audio output goes with them.
         for (MCIDEVICEID open : table().ids())
             table().take(open)->close();
+        closeAudioOutput();
         if ((flags & MCI_NOTIFY) && param)
             postNotice(reinterpret_cast<MCI_GENERIC_PARMS*>(param)->dwCallback, MCI_NOTIFY_SUCCESSFUL, id);
         return 0;

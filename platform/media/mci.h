@@ -27,8 +27,9 @@ MCIERROR mciSendCommand(MCIDEVICEID id, UINT msg, DWORD_PTR flags, DWORD_PTR dwP
 // unknown code (buf then holds an empty string).
 BOOL mciGetErrorString(MCIERROR err, char* buf, UINT size);
 
-// MCI_CLOSE to this id closes every open device (at exit, before the backend
-// ends, so that no device thread is left to post).
+// MCI_CLOSE to this id closes every open device and the audio output they
+// share (at exit, before the backend ends, so that no device thread is left
+// to post).
 inline constexpr MCIDEVICEID MCI_ALL_DEVICE_ID = 0xFFFF;
 
 // Commands.

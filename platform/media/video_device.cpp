@@ -1,6 +1,6 @@
 // The avivideo device: a clip decoded by FFmpeg on a worker thread while it
 // plays, each frame handed to the display when the layer's clock says it is
-// due, the clip's sound queued to an SDL audio device. Under the test clock a
+// due, the clip's sound queued to the program's audio output. Under the test clock a
 // play has no worker: it follows the clock, and each move of it presents the
 // frames due by then before the move returns. Positions are frame numbers
 // (the device's default time format); a position is the next frame to show,
@@ -8,9 +8,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -27,7 +29,7 @@ namespace platform::media {
 
 namespace {
 
-class VideoDevice final : public MciDevice, private rtl::TestClockFollower {
+class VideoDevice final : public MciDevice, private rtl::TestClockFollower, private Voice {
 public:
     VideoDevice(std::unique_ptr<VideoClip> clip, const OpenRequest& req)
         : clip_(std::move(clip)), parent_(req.parent), style_(req.style) {
@@ -51,11 +53,7 @@ public:
         notice_.disarm();
         fullScreen_.reset();
         display_.reset();
-        if (audio_) {
-            SDL_CloseAudioDevice(audio_);
-            audio_ = 0;
-            releaseAudio();
-        }
+        closeAudio();
     }
 
     bool endByUser() override {
@@ -304,32 +302,65 @@ private:
         return 0;
     }
 
-    // Sound.
+    // Sound: the clip's samples queued to the output, converted to its format.
     void openAudio() {
-        if (!acquireAudio())
+        VoiceFormat f;
+        f.freq = clip_->audioRate();
+        f.format = AUDIO_S16SYS;
+        f.channels = 2;
+        f.bufferSamples = 1024;
+        SDL_AudioSpec spec{};
+        // Without the output the clip plays without its sound, as on a
+        // machine without sound.
+        if (!attachVoice(this, f, spec))
             return;
-        SDL_AudioSpec want{};
-        want.freq = clip_->audioRate();
-        want.format = AUDIO_S16SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (!audio_) {
-            // The clip then plays without its sound, as on a machine without sound.
-            debug("media: no audio for the clip: %s", SDL_GetError());
-            releaseAudio();
+        AudioStreamPtr queue = makeAudioStream(f, spec);
+        if (!queue) {
+            detachVoice(this);
+            return;
         }
+        std::lock_guard lock(outputLock());
+        queue_ = std::move(queue);
     }
 
+    // Never waits on the audio thread; the worker is stopped by then.
+    void closeAudio() {
+        detachVoice(this);
+        std::lock_guard lock(outputLock());
+        queue_.reset();
+    }
+
+    // Audio thread, under the output's lock.
+    void fill(Uint8* stream, int len, const SDL_AudioSpec& spec) override {
+        int done = 0;
+        if (sounding_ && queue_)
+            if (int avail = SDL_AudioStreamAvailable(queue_.get()); avail > 0)
+                done = std::max(0, SDL_AudioStreamGet(queue_.get(), stream, std::min(avail, len)));
+        std::memset(stream + done, spec.silence, static_cast<std::size_t>(len - done));
+    }
+
+    // The play's thread (worker or clock mover).
     void queueAudio(const std::int16_t* s, std::size_t frames) {
-        if (audio_ && !muted_ && mode_ == Mode::Playing)
-            SDL_QueueAudio(audio_, s, static_cast<Uint32>(frames * 2 * sizeof(std::int16_t)));
+        if (muted_ || mode_ != Mode::Playing)
+            return;
+        std::lock_guard lock(outputLock());
+        if (queue_)
+            SDL_AudioStreamPut(queue_.get(), s, static_cast<int>(frames * 2 * sizeof(std::int16_t)));
+    }
+
+    // Whether the queue goes out; a stop drops what it holds.
+    void setSounding(bool on) {
+        std::lock_guard lock(outputLock());
+        sounding_ = on;
+        if (!on && queue_)
+            SDL_AudioStreamClear(queue_.get());
     }
 
     void setMuted(bool m) {
         muted_ = m;
-        if (m && audio_)
-            SDL_ClearQueuedAudio(audio_);
+        std::lock_guard lock(outputLock());
+        if (m && queue_)
+            SDL_AudioStreamClear(queue_.get());
     }
 
     // The play: a worker thread on the real clock, or a follower of the test
@@ -338,8 +369,7 @@ private:
         if (worker_.joinable())
             worker_.join(); // a play that ended by itself
         stop_ = false;
-        if (audio_)
-            SDL_PauseAudioDevice(audio_, 0);
+        setSounding(true);
         // The play starts when it is asked for, not when the thread first runs.
         first_ = pos_;
         t0_ = rtl::tickMillis();
@@ -368,10 +398,7 @@ private:
             wake_.notify_all();
             worker_.join();
         }
-        if (audio_) {
-            SDL_PauseAudioDevice(audio_, 1);
-            SDL_ClearQueuedAudio(audio_);
-        }
+        setSounding(false);
     }
 
     // Waits until the clock reaches `due`; false when told to stop first.
@@ -472,7 +499,9 @@ private:
     std::unique_ptr<VideoDisplay> fullScreen_;
     RECT dest_{};
     DWORD timeFormat_ = MCI_FORMAT_FRAMES;
-    SDL_AudioDeviceID audio_ = 0;
+    // The clip's sound; null without the output. Under the output's lock.
+    AudioStreamPtr queue_;
+    bool sounding_ = false;
 
     // The clip's decoder state: touched by the worker while it runs, else by
     // the program thread.

@@ -1,7 +1,7 @@
-// The waveaudio device: a whole PCM file in memory, played through one SDL
-// audio device in the file's own format (SDL converts for the hardware).
+// The waveaudio device: a whole PCM file in memory, played as a voice of the
+// program's audio output (converted where the output has another format).
 // Positions are sample indices; the audio callback advances them and posts the
-// end notice, everything else changes them under the device's audio lock.
+// end notice, everything else changes them under the output's lock.
 
 #include <SDL.h>
 
@@ -24,42 +24,42 @@ namespace {
 
 constexpr std::size_t kMaxWaveBytes = 256u << 20;
 
-class WaveDevice final : public MciDevice {
+class WaveDevice final : public MciDevice, private Voice {
 public:
     explicit WaveDevice(WaveData w) : wave_(std::move(w)), length_(wave_.sampleCount()) {}
     ~WaveDevice() override { close(); }
 
     MCIERROR start() {
-        if (!acquireAudio())
-            return MCIERR_HARDWARE;
-        audioHeld_ = true;
-        SDL_AudioSpec want{};
-        want.freq = static_cast<int>(wave_.samplesPerSec);
-        want.format = wave_.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-        want.channels = static_cast<Uint8>(wave_.channels);
+        VoiceFormat f;
+        f.freq = static_cast<int>(wave_.samplesPerSec);
+        f.format = wave_.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+        f.channels = wave_.channels;
         // About 1/20 s per buffer: the end notice comes at most that early.
-        want.samples = 512;
-        while (want.samples < wave_.samplesPerSec / 20 && want.samples < 8192)
-            want.samples *= 2;
-        want.callback = &WaveDevice::fill;
-        want.userdata = this;
-        dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, 0);
-        if (dev_ == 0) {
-            debug("media: cannot open an audio device: %s", SDL_GetError());
+        f.bufferSamples = 512;
+        while (f.bufferSamples < static_cast<int>(wave_.samplesPerSec / 20) && f.bufferSamples < 8192)
+            f.bufferSamples *= 2;
+        if (!attachVoice(this, f, spec_))
             return MCIERR_HARDWARE;
+        attached_ = true;
+        if (!sameFormat(f, spec_)) {
+            AudioStreamPtr convert = makeAudioStream(f, spec_);
+            if (!convert) {
+                close();
+                return MCIERR_HARDWARE;
+            }
+            std::lock_guard lock(outputLock());
+            convert_ = std::move(convert);
         }
         return 0;
     }
 
+    // Never waits on the audio thread: once the voice is detached no fill
+    // runs, so nothing is posted after this returns.
     void close() override {
-        if (dev_) {
+        if (attached_) {
             notice_.disarm();
-            SDL_CloseAudioDevice(dev_); // waits for a running callback
-            dev_ = 0;
-        }
-        if (audioHeld_) {
-            releaseAudio();
-            audioHeld_ = false;
+            detachVoice(this);
+            attached_ = false;
         }
         wakeWaiters();
     }
@@ -77,10 +77,8 @@ private:
                 setMode(Mode::Paused, /*disarm=*/false);
             return 0;
         case MCI_RESUME:
-            if (mode_ == Mode::Paused) {
+            if (mode_ == Mode::Paused)
                 setMode(Mode::Playing, false);
-                SDL_PauseAudioDevice(dev_, 0);
-            }
             return 0;
         case MCI_SEEK:
             return seek(flags, reinterpret_cast<MCI_SEEK_PARMS*>(param));
@@ -120,34 +118,37 @@ private:
         if (MCIERROR err = playRange(
                 flags, p, pos_.load(), length_, [this](DWORD v) { return fromFormat(v); }, from, to))
             return err;
-        SDL_LockAudioDevice(dev_);
-        // The play this one replaces ends without a notice.
-        notice_.disarm();
-        draining_ = false;
-        pos_ = static_cast<std::uint32_t>(from);
-        to_ = static_cast<std::uint32_t>(to);
-        if (flags & MCI_NOTIFY)
-            notice_.arm(reinterpret_cast<HWND>(p->dwCallback));
-        mode_ = Mode::Playing;
-        SDL_UnlockAudioDevice(dev_);
-        SDL_PauseAudioDevice(dev_, 0);
+        {
+            std::lock_guard lock(outputLock());
+            // The play this one replaces ends without a notice.
+            notice_.disarm();
+            draining_ = false;
+            clearConversion();
+            pos_ = static_cast<std::uint32_t>(from);
+            to_ = static_cast<std::uint32_t>(to);
+            if (flags & MCI_NOTIFY)
+                notice_.arm(reinterpret_cast<HWND>(p->dwCallback));
+            mode_ = Mode::Playing;
+        }
         if (flags & MCI_WAIT) {
             std::unique_lock lock(waitM_);
-            waitCv_.wait(lock, [&] { return mode_ != Mode::Playing || !dev_; });
+            waitCv_.wait(lock, [&] { return mode_ != Mode::Playing || !attached_; });
         }
         return 0;
     }
 
+    // A pause keeps what the conversion holds, so that a resume goes on
+    // where it stopped.
     void setMode(Mode m, bool disarm) {
-        SDL_LockAudioDevice(dev_);
-        mode_ = m;
-        if (disarm) {
-            notice_.disarm();
-            draining_ = false;
+        {
+            std::lock_guard lock(outputLock());
+            mode_ = m;
+            if (disarm) {
+                notice_.disarm();
+                draining_ = false;
+                clearConversion();
+            }
         }
-        SDL_UnlockAudioDevice(dev_);
-        if (m != Mode::Playing)
-            SDL_PauseAudioDevice(dev_, 1);
         wakeWaiters();
     }
 
@@ -158,13 +159,14 @@ private:
         if (MCIERROR err = seekTarget(
                 flags, p, length_, [this](DWORD v) { return fromFormat(v); }, to))
             return err;
-        SDL_LockAudioDevice(dev_);
-        mode_ = Mode::Stopped;
-        notice_.disarm();
-        draining_ = false;
-        pos_ = static_cast<std::uint32_t>(to);
-        SDL_UnlockAudioDevice(dev_);
-        SDL_PauseAudioDevice(dev_, 1);
+        {
+            std::lock_guard lock(outputLock());
+            mode_ = Mode::Stopped;
+            notice_.disarm();
+            draining_ = false;
+            clearConversion();
+            pos_ = static_cast<std::uint32_t>(to);
+        }
         wakeWaiters();
         return 0;
     }
@@ -217,55 +219,97 @@ private:
         waitCv_.notify_all();
     }
 
-    // Audio thread, with the device's audio lock held.
-    static void fill(void* self, Uint8* stream, int len) {
-        auto* d = static_cast<WaveDevice*>(self);
+    // Under the output's lock.
+    void clearConversion() {
+        if (convert_)
+            SDL_AudioStreamClear(convert_.get());
+    }
+
+    // Audio thread, under the output's lock.
+    void fill(Uint8* stream, int len, const SDL_AudioSpec& spec) override {
+        const auto room = static_cast<std::size_t>(len);
         std::size_t done = 0;
         bool ended = false;
         // The end is told one buffer after the last samples went out, so that
         // a receiver that closes the device at once does not cut them off.
-        if (d->draining_ && d->mode_ == Mode::Stopped) {
-            d->draining_ = false;
-            std::memset(stream, d->have_.silence, static_cast<std::size_t>(len));
-            d->notice_.fire(MCI_NOTIFY_SUCCESSFUL, d->id());
-            d->wakeWaiters();
+        if (draining_ && mode_ == Mode::Stopped) {
+            draining_ = false;
+            std::memset(stream, spec.silence, room);
+            notice_.fire(MCI_NOTIFY_SUCCESSFUL, id());
+            wakeWaiters();
             return;
         }
-        if (d->mode_ == Mode::Playing) {
-            std::uint32_t align = d->wave_.blockAlign;
-            std::uint32_t room = static_cast<std::uint32_t>(len) / align;
-            std::uint32_t pos = d->pos_;
-            std::uint32_t n = std::min(room, d->to_ > pos ? d->to_ - pos : 0);
-            if (!d->muted_)
-                std::memcpy(stream, d->wave_.pcm.data() + static_cast<std::size_t>(pos) * align,
-                            static_cast<std::size_t>(n) * align);
-            else
-                std::memset(stream, d->have_.silence, static_cast<std::size_t>(n) * align);
-            done = static_cast<std::size_t>(n) * align;
-            d->pos_ = pos + n;
-            if (d->pos_ >= d->to_) {
-                d->mode_ = Mode::Stopped;
+        if (mode_ == Mode::Playing) {
+            done = convert_ ? convertSamples(stream, room) : copySamples(stream, room);
+            if (muted_)
+                std::memset(stream, spec.silence, done);
+            if (pos_ >= to_ && (!convert_ || SDL_AudioStreamAvailable(convert_.get()) == 0)) {
+                mode_ = Mode::Stopped;
                 ended = true;
             }
         }
-        std::memset(stream + done, d->have_.silence, static_cast<std::size_t>(len) - done);
+        std::memset(stream + done, spec.silence, room - done);
         if (ended)
-            d->draining_ = true;
+            draining_ = true;
+    }
+
+    // The samples in the output's own format; the bytes written.
+    std::size_t copySamples(Uint8* stream, std::size_t room) {
+        const std::uint32_t align = wave_.blockAlign;
+        const std::uint32_t pos = pos_;
+        const std::uint32_t n = std::min(static_cast<std::uint32_t>(room / align), to_ > pos ? to_ - pos : 0);
+        std::memcpy(stream, wave_.pcm.data() + static_cast<std::size_t>(pos) * align,
+                    static_cast<std::size_t>(n) * align);
+        pos_ = pos + n;
+        return static_cast<std::size_t>(n) * align;
+    }
+
+    // The samples through the conversion, which keeps what does not fit; the
+    // position counts the samples handed to it.
+    std::size_t convertSamples(Uint8* stream, std::size_t room) {
+        constexpr std::uint32_t kChunk = 1024; // samples handed over at a time
+        SDL_AudioStream* s = convert_.get();
+        const std::uint32_t align = wave_.blockAlign;
+        std::size_t done = 0;
+        while (done < room) {
+            if (int avail = SDL_AudioStreamAvailable(s); avail > 0) {
+                const int got = SDL_AudioStreamGet(
+                    s, stream + done, static_cast<int>(std::min<std::size_t>(avail, room - done)));
+                if (got <= 0)
+                    break;
+                done += static_cast<std::size_t>(got);
+                continue;
+            }
+            const std::uint32_t pos = pos_;
+            if (pos >= to_)
+                break;
+            const std::uint32_t n = std::min(to_ - pos, kChunk);
+            if (SDL_AudioStreamPut(s, wave_.pcm.data() + static_cast<std::size_t>(pos) * align,
+                                   static_cast<int>(n * align)) != 0) {
+                debug("media: conversion failed: %s", SDL_GetError());
+                pos_ = to_.load();
+                break;
+            }
+            pos_ = pos + n;
+            if (pos_ >= to_)
+                SDL_AudioStreamFlush(s); // its last samples out too
+        }
+        return done;
     }
 
     WaveData wave_;
     std::uint32_t length_ = 0; // samples
-    SDL_AudioDeviceID dev_ = 0;
-    SDL_AudioSpec have_{};
-    bool audioHeld_ = false;
+    SDL_AudioSpec spec_{};     // the output's format
     DWORD timeFormat_ = MCI_FORMAT_MILLISECONDS;
+    std::atomic<bool> attached_{false}; // holds the output; set by the program thread
 
     // Shared with the audio thread.
     std::atomic<Mode> mode_{Mode::Stopped};
     std::atomic<std::uint32_t> pos_{0};
     std::atomic<std::uint32_t> to_{0};
     std::atomic<bool> muted_{false};
-    bool draining_ = false; // under the audio lock
+    bool draining_ = false;  // under the output's lock
+    AudioStreamPtr convert_; // null when the output takes the wave's format; under the output's lock
     PendingNotice notice_;
     std::mutex waitM_;
     std::condition_variable waitCv_;

@@ -313,7 +313,9 @@ CMP, PCOMP, PANE_C = bmp("pg_cmp.bmp"), bmp("p_comp.bmp"), bmp("p_ctexto.bmp")
 PERSONS, OK, TEXT = (522, 502), (400, 484), (638, 502)
 NAMES, TABLE = (470, 84, 320, 38), (478, 130, 300, 212)
 click(BUTTONS["PGCMP"], MENU_Y)
-wait_for("compatibility page", lambda raw: shows(raw, CMP, 466, 130, 320, 220) > 0.5, 10)
+# Its title plate: the area right of the wheel looks much the same on the
+# information page left behind.
+wait_for("compatibility page", lambda raw: shows(raw, CMP, 150, 14, 500, 58) > 0.98, 10)
 time.sleep(0.5)
 empty = grab("19-compat")
 click(*PERSONS)

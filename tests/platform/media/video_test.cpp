@@ -219,6 +219,9 @@ public:
     void TearDown() override {
         if (id_)
             mciSendCommand(id_, MCI_CLOSE, 0, 0);
+        // The session's end closes the audio output, so that the next test
+        // opens it on the driver it names.
+        mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
         holdClock(false);
         setDisplayFactory(nullptr);
         ClipDir::TearDown();
@@ -443,6 +446,8 @@ TEST_F(AviDevice, SoundPlaysOnlyWhenSwitchedOn) {
         std::this_thread::sleep_for(200ms); // let the device drain its queue
         ASSERT_EQ(mciSendCommand(id_, MCI_CLOSE, 0, 0), 0u);
         id_ = 0;
+        // The output outlives the device: closed, it has its file written.
+        ASSERT_EQ(mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0), 0u);
         std::ifstream f(raw, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         bool sound = bytes.find_first_not_of('\0') != std::string::npos;

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
+#include "platform/media/audio.h"
 #include "platform/media/mci.h"
 #include "platform/media/transcript.h"
 #include "tests/platform/media/standins.h"
@@ -39,6 +42,7 @@ public:
     void TearDown() override {
         if (id_)
             mciSendCommand(id_, MCI_CLOSE, MCI_WAIT, 0);
+        endSession();
         std::filesystem::remove_all(dir_);
         unsetenv("SDL_DISKAUDIOFILE");
     }
@@ -81,6 +85,10 @@ public:
         id_ = 0;
         return e;
     }
+    // The audio output outlives the devices until the session ends: then the
+    // disk driver has written its file whole, and the next open starts the
+    // driver the environment names.
+    static void endSession() { mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0); }
 
     std::string dir_, path_;
     MCIDEVICEID id_ = 0;
@@ -109,6 +117,55 @@ void expectPlayed(const std::vector<std::int16_t>& out, std::uint32_t first, std
     for (; i < out.size(); ++i)
         ASSERT_EQ(out[i], 0) << "more than asked for";
 }
+
+// What the device got, silences left out (the pattern has no zero sample).
+std::vector<std::int16_t> sounding(const std::vector<std::int16_t>& out) {
+    std::vector<std::int16_t> s;
+    for (std::int16_t v : out)
+        if (v != 0)
+            s.push_back(v);
+    return s;
+}
+
+// Holds SDL's audio thread at the start of its next callback, as a driver
+// slow to come back would, until let go (or ten seconds passed).
+class AudioThreadHold {
+public:
+    AudioThreadHold() {
+        std::lock_guard lock(m_);
+        entered_ = released_ = timedOut_ = false;
+        platform::media::setAudioThreadHook(&AudioThreadHold::hook);
+    }
+    ~AudioThreadHold() {
+        release();
+        platform::media::setAudioThreadHook(nullptr);
+    }
+    bool waitEntered() {
+        std::unique_lock lock(m_);
+        return cv_.wait_for(lock, std::chrono::seconds(5), [] { return entered_; });
+    }
+    // Lets the thread go; true when it was still held (not let go by the limit).
+    bool release() {
+        std::lock_guard lock(m_);
+        released_ = true;
+        cv_.notify_all();
+        return !timedOut_;
+    }
+
+private:
+    static void hook() {
+        std::unique_lock lock(m_);
+        if (released_)
+            return;
+        entered_ = true;
+        cv_.notify_all();
+        if (!cv_.wait_for(lock, std::chrono::seconds(10), [] { return released_; }))
+            timedOut_ = released_ = true;
+    }
+    static inline std::mutex m_;
+    static inline std::condition_variable cv_;
+    static inline bool entered_ = false, released_ = false, timedOut_ = false;
+};
 
 } // namespace
 
@@ -208,6 +265,40 @@ TEST_F(WaveDevice, ProgramInterruptionsPostNoNotice) {
     }
 }
 
+// The close of a playing device returns while SDL's audio thread is held in
+// its callback; let go afterwards, that thread finds nothing of the closed
+// device (a freed device would show under the address sanitizer) and posts
+// nothing for its play.
+TEST_F(WaveDevice, CloseDoesNotWaitForTheAudioThread) {
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(play(fakeWindow(6), MCI_FROM, kSamples - 2205), 0u); // ends within 0.1 s
+    {
+        AudioThreadHold hold;
+        ASSERT_TRUE(hold.waitEntered());
+        ASSERT_EQ(close(), 0u);
+        EXPECT_TRUE(hold.release()) << "the close waited for the audio thread";
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(posted().empty());
+}
+
+// One device holds the output at a time; it is free for the next as soon as
+// the close returns.
+TEST_F(WaveDevice, OneDeviceHoldsTheOutputAtATime) {
+    ASSERT_EQ(open(path_), 0u);
+    const MCIDEVICEID first = id_;
+    ASSERT_EQ(play(fakeWindow(1)), 0u);
+    id_ = 0;
+    EXPECT_EQ(open(path_), MCIERR_HARDWARE);
+    EXPECT_EQ(id_, 0u);
+    id_ = first;
+    ASSERT_EQ(close(), 0u);
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(play(fakeWindow(2), MCI_FROM, kSamples - 2205), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    EXPECT_EQ(posted()[0].hwnd, fakeWindow(2));
+}
+
 TEST_F(WaveDevice, NewPlayReplacesTheNoticeOfThePlayItEnds) {
     ASSERT_EQ(open(path_), 0u);
     ASSERT_EQ(play(fakeWindow(1)), 0u); // would run 3 s
@@ -248,6 +339,7 @@ TEST_F(WaveDevice, ResumeByReopeningContinuesAtTheSameSample) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(status(MCI_STATUS_POSITION), at) << "stop keeps the position";
     ASSERT_EQ(close(), 0u);
+    endSession();
     expectPlayed(readRaw(first), 0, at);
 
     setenv("SDL_DISKAUDIOFILE", second.c_str(), 1);
@@ -257,7 +349,44 @@ TEST_F(WaveDevice, ResumeByReopeningContinuesAtTheSameSample) {
     ASSERT_EQ(play(fakeWindow(9), MCI_TO, 0, at + 4410), 0u);
     ASSERT_EQ(waitForPosted(1, 5s), 1u);
     ASSERT_EQ(close(), 0u);
+    endSession();
     expectPlayed(readRaw(second), at, at + 4410);
+}
+
+// The output is 16-bit: an 8-bit wave goes through a conversion, which must
+// give every sample once, in order, across a pause, and end with the notice.
+TEST_F(WaveDevice, ConvertedWavePlaysWholeAcrossAPause) {
+    constexpr std::uint32_t kBytes = kRate; // one second
+    WaveSpec w;
+    w.bits = 8;
+    std::string pcm;
+    for (std::uint32_t i = 0; i < kBytes; ++i)
+        pcm += static_cast<char>(i % 2 ? 0x20 + i % 64 : 0xE0 - i % 64); // never the silence 0x80
+    const std::string eight = dir_ + "/eight.wav", raw = dir_ + "/eight.raw";
+    writeFile(eight, riff(fmtChunk(w) + chunk("data", pcm)));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ASSERT_EQ(open(eight), 0u);
+    EXPECT_EQ(status(MCI_WAVE_STATUS_BITSPERSAMPLE), 8u);
+    const DWORD from = 2000, to = kBytes - 3000;
+    ASSERT_EQ(play(fakeWindow(8), MCI_FROM | MCI_TO, from, to), 0u);
+    std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(mciSendCommand(id_, MCI_PAUSE, MCI_WAIT, 0), 0u);
+    std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(mciSendCommand(id_, MCI_RESUME, 0, 0), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    EXPECT_EQ(posted()[0].wParam, MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), to);
+    ASSERT_EQ(close(), 0u);
+    endSession();
+    std::vector<std::int16_t> want;
+    for (DWORD i = from; i < to; ++i)
+        want.push_back(static_cast<std::int16_t>((static_cast<std::uint8_t>(pcm[i]) - 128) * 256));
+    // SDL converts through floats: a sample may come out one step off.
+    const std::vector<std::int16_t> got = sounding(readRaw(raw));
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        ASSERT_NEAR(got[i], want[i], 1) << "at sample " << from + i;
 }
 
 TEST_F(WaveDevice, StaleIdsAndBadPlayRangesAreRefused) {
