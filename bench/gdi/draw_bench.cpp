@@ -1,9 +1,15 @@
 #include "platform/gdi/device.h"
 #include "platform/gdi/dib.h"
+#include "platform/gdi/nearest.h"
+#include "platform/gdi/stockcolors.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace platform::gdi;
@@ -50,24 +56,129 @@ void BM_MaskThenImage(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskThenImage);
 
-void BM_DibToDeviceThroughPalette(benchmark::State& state) {
-    Screen s(8);
+// A 640 x 480 picture of 24 bits whose pixels spread over the whole colour
+// cube, the worst case for a table of answers, as a packed DIB.
+struct Picture {
+    Picture() {
+        px.width = 640;
+        px.height = 480;
+        px.bpp = 24;
+        for (int i = 0; i < 640 * 480; ++i)
+            px.rgb.push_back(static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF);
+        packed = std::move(*encodeDib(px));
+        layout = *parsePackedDib(packed.data(), packed.size());
+    }
+    const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(packed.data()); }
+    HBITMAP toDevice(HDC dc) const {
+        return CreateDIBitmap(dc, &info()->bmiHeader, CBM_INIT, layout.bits, info(), DIB_RGB_COLORS);
+    }
     DibPixels px;
-    px.width = 640;
-    px.height = 480;
-    px.bpp = 24;
-    for (int i = 0; i < 640 * 480; ++i)
-        px.rgb.push_back(static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF);
-    auto packed = encodeDib(px);
-    auto layout = parsePackedDib(packed->data(), packed->size());
-    auto* info = reinterpret_cast<const BITMAPINFO*>(packed->data());
+    std::vector<std::uint8_t> packed;
+    DibLayout layout;
+};
+
+// The palettes a picture goes through: 0 the 20 static colours (the default
+// palette), 1 a page palette of 256 colours scattered over the cube.
+std::vector<PALETTEENTRY> paletteEntries(int which) {
+    std::vector<PALETTEENTRY> out;
+    if (which == 0) {
+        for (const Rgb& c : kStaticColors)
+            out.push_back(PALETTEENTRY{c.r, c.g, c.b, 0});
+        return out;
+    }
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        const std::uint32_t v = (i + 1) * 0x9E3779B1u >> 8;
+        out.push_back(
+            PALETTEENTRY{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v), 0});
+    }
+    return out;
+}
+
+HPALETTE makePalette(const std::vector<PALETTEENTRY>& entries) {
+    std::vector<BYTE> lp(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(lp.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = static_cast<WORD>(entries.size());
+    std::copy(entries.begin(), entries.end(), log->palPalEntry);
+    return CreatePalette(log);
+}
+
+// An 8-bit screen with palette `which` selected and realised: the default
+// one for 0, a page palette of its own for 1.
+struct PaletteScreen : Screen {
+    explicit PaletteScreen(int which) : Screen(8) {
+        if (which == 1) {
+            pal = makePalette(paletteEntries(1));
+            SelectPalette(dc, pal, FALSE);
+        }
+        RealizePalette(dc);
+    }
+    ~PaletteScreen() {
+        SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        if (pal)
+            DeleteObject(pal);
+    }
+    HPALETTE pal = nullptr;
+};
+
+// The picture made a device bitmap on the 8-bit screen, each pixel the
+// nearest colour of the palette, once the palette's answers are known.
+void BM_DibToDeviceThroughPalette(benchmark::State& state) {
+    const Picture p;
+    PaletteScreen s(static_cast<int>(state.range(0)));
+    DeleteObject(p.toDevice(s.dc)); // the palette's first use
+    for (auto _ : state)
+        DeleteObject(p.toDevice(s.dc));
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_DibToDeviceThroughPalette)->Arg(0)->Arg(1);
+
+// The same after each change of the palette's colours, which forgets every
+// answer: the first use of a page palette. For 0, a page palette of the
+// static colours.
+void BM_DibToDeviceAfterPaletteChange(benchmark::State& state) {
+    const Picture p;
+    const std::vector<PALETTEENTRY> entries = paletteEntries(static_cast<int>(state.range(0)));
+    Screen s(8);
+    HPALETTE pal = makePalette(entries);
+    SelectPalette(s.dc, pal, FALSE);
+    RealizePalette(s.dc);
     for (auto _ : state) {
-        HBITMAP b = CreateDIBitmap(s.dc, &info->bmiHeader, CBM_INIT, layout->bits, info, DIB_RGB_COLORS);
-        DeleteObject(b);
+        SetPaletteEntries(pal, 0, static_cast<UINT>(entries.size()), entries.data());
+        RealizePalette(s.dc);
+        DeleteObject(p.toDevice(s.dc));
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+    SelectPalette(s.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(pal);
+}
+BENCHMARK(BM_DibToDeviceAfterPaletteChange)->Arg(0)->Arg(1);
+
+// What the table replaces: the plain search of the palette for every pixel
+// of the same picture, each answer the entry's device value.
+void BM_PlainSearchThroughPalette(benchmark::State& state) {
+    const Picture p;
+    std::vector<Rgb> colors;
+    std::vector<std::uint32_t> value;
+    for (const PALETTEENTRY& e : paletteEntries(static_cast<int>(state.range(0)))) {
+        colors.push_back(Rgb{e.peRed, e.peGreen, e.peBlue});
+        value.push_back(static_cast<std::uint32_t>(value.size()));
+    }
+    std::vector<std::uint32_t> out(p.px.rgb.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const std::uint32_t v = p.px.rgb[i];
+            const Rgb c{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
+            out[i] = value[static_cast<std::size_t>(
+                         NearestColors::searchAll(colors.data(), static_cast<int>(colors.size()), c))] &
+                     0xFF;
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
-BENCHMARK(BM_DibToDeviceThroughPalette);
+BENCHMARK(BM_PlainSearchThroughPalette)->Arg(0)->Arg(1);
 
 // A 640 x 480 picture of varied colours read back as an 8-bit DIB through
 // the 8-bit screen's palette: 0 the default one (a table of its own), 1 a
@@ -125,6 +236,40 @@ void BM_TextLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLine);
 
+// Keeps each benchmark's CPU time per iteration for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // a's time over b's, or 0 when either did not run.
+    double ratio(const std::string& a, const std::string& b) const {
+        auto i = cpu.find(a), j = cpu.find(b);
+        return i != cpu.end() && j != cpu.end() && j->second > 0 ? i->second / j->second : 0;
+    }
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const char* names[] = {"the static colours", "a page palette of 256 colours"};
+    for (int k = 0; k < 2; ++k) {
+        const std::string arg = "/" + std::to_string(k);
+        if (double r =
+                reporter.ratio("BM_PlainSearchThroughPalette" + arg, "BM_DibToDeviceThroughPalette" + arg))
+            std::printf("24-bit picture to 8 bits through %s: %.1f times as fast as a plain search\n",
+                        names[k], r);
+        if (double r = reporter.ratio("BM_DibToDeviceAfterPaletteChange" + arg,
+                                      "BM_DibToDeviceThroughPalette" + arg))
+            std::printf("  the first conversion after a change of %s: %.1f times as long\n", names[k], r);
+    }
+    return 0;
+}

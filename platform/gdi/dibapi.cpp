@@ -6,6 +6,7 @@
 #include "platform/gdi/stockcolors.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace platform::gdi {
@@ -55,6 +56,23 @@ struct ValueMap {
     }
 };
 
+// Where pictures of more than 8 bits go to the target through the DC's
+// palette: the palette's inverse table, and the device value of each entry.
+struct ThroughPalette {
+    NearestColors* nearest = nullptr;
+    NearestColors::Values value{};
+};
+ThroughPalette throughPalette(const Dc& dc, const Surface& target) {
+    ThroughPalette t;
+    if (target.depth() != 8 || dc.depth() != 8 || dc.systemPalette() != target.systemPalette())
+        return t;
+    const PaletteObj& pal = dc.palette();
+    for (size_t i = 0; i < pal.entries.size() && i < t.value.size(); ++i)
+        t.value[i] = dc.paletteEntryValue(static_cast<int>(i)) & target.valueMask();
+    t.nearest = &pal.nearestColors();
+    return t;
+}
+
 // Writes decoded rows [y0, y1) (top-down) into the target, `dy` rows lower.
 void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int y1, int dy = 0) {
     ValueMap map{dc, target};
@@ -72,16 +90,7 @@ void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int
     }
     // Through the DC's palette: the nearest entry of each colour, then that
     // entry's device value, which is the same for every pixel.
-    const bool throughPalette =
-        px.bpp > 8 && target.depth() == 8 && dc.depth() == 8 && dc.systemPalette() == target.systemPalette();
-    const PaletteObj& pal = dc.palette();
-    std::vector<std::uint32_t> entryValue;
-    NearestColors* nearest = nullptr;
-    if (throughPalette) {
-        for (size_t i = 0; i < pal.entries.size(); ++i)
-            entryValue.push_back(dc.paletteEntryValue(static_cast<int>(i)));
-        nearest = &pal.nearestColors();
-    }
+    const ThroughPalette through = px.bpp > 8 ? throughPalette(dc, target) : ThroughPalette{};
     const int width = std::min(px.width, target.width());
     const std::uint32_t mask = target.valueMask();
     for (int y = std::max(0, y0); y < std::min(y1, px.height); ++y) {
@@ -89,9 +98,9 @@ void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int
             continue;
         std::uint32_t* out = target.row(y + dy);
         const std::size_t from = static_cast<std::size_t>(y) * px.width;
-        if (nearest) {
-            nearest->mapRow(px.rgb.data() + from, static_cast<std::size_t>(width), entryValue.data(), mask,
-                            out);
+        if (through.nearest) {
+            through.nearest->mapRow(px.rgb.data() + from, static_cast<std::size_t>(width), through.value,
+                                    out);
             continue;
         }
         for (int x = 0; x < width; ++x) {
@@ -107,6 +116,26 @@ void storePixels(const DibPixels& px, const Dc& dc, Surface& target, int y0, int
         }
     }
     target.markDirty(RECT{0, 0, target.width(), target.height()});
+}
+
+// Writes the rows of an uncompressed 24-bit DIB into the target, `dy` rows
+// lower, straight from its bits, where they go through the DC's palette.
+// False, with nothing written, otherwise.
+bool storeRgbThroughPalette(const DibLayout& d, const Dc& dc, Surface& target, int dy) {
+    if (!d.bits || d.bpp != 24 || d.header.biCompression != BI_RGB)
+        return false;
+    const ThroughPalette through = throughPalette(dc, target);
+    if (!through.nearest)
+        return false;
+    const std::size_t width = static_cast<std::size_t>(std::min(d.width, target.width()));
+    for (int row = 0; row < d.height; ++row) {
+        const int y = (d.topDown ? row : d.height - 1 - row) + dy;
+        if (y >= 0 && y < target.height())
+            through.nearest->mapRow24(d.bits + static_cast<std::size_t>(row) * d.stride, width, through.value,
+                                      target.row(y));
+    }
+    target.markDirty(RECT{0, 0, target.width(), target.height()});
+    return true;
 }
 
 std::unique_ptr<Surface> newCompatible(const Dc& dc, int w, int h) {
@@ -172,8 +201,19 @@ bool tableIsPalette(const std::vector<RGBQUAD>& t, const PaletteObj& pal) {
     return true;
 }
 
+// Whether the palette's colours are `colors`, in their order, so that its
+// inverse table answers for them.
+bool paletteIs(const PaletteObj& pal, const std::vector<Rgb>& colors) {
+    if (colors.size() != pal.entries.size())
+        return false;
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        if (!(colors[i] == Rgb{pal.entries[i].peRed, pal.entries[i].peGreen, pal.entries[i].peBlue}))
+            return false;
+    return true;
+}
+
 // Below this many pixels times distinct colours a plain search is cheaper than filling
-// an inverse table of its own (1 MB) for one read.
+// an inverse table of its own (64 KB) for one read.
 constexpr long long kOwnTableWorth = 1LL << 20;
 
 // Copies the DIB parts for a recording.
@@ -240,11 +280,13 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
         auto d = parseDibParts(info, bits, trustedBitsSize(info));
         if (!d)
             return nullptr;
-        auto px = decodeDib(*d);
-        if (!px)
-            return nullptr;
-        px->colors = resolveColors(*d, *dc, usage);
-        storePixels(*px, *dc, *bm->surface, 0, px->height);
+        if (!storeRgbThroughPalette(*d, *dc, *bm->surface, 0)) {
+            auto px = decodeDib(*d);
+            if (!px)
+                return nullptr;
+            px->colors = resolveColors(*d, *dc, usage);
+            storePixels(*px, *dc, *bm->surface, 0, px->height);
+        }
     }
     return toHandle<HBITMAP>(addObject(bm));
 }
@@ -287,20 +329,22 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bits, BITMAPIN
     const UINT end = std::min<UINT>(start + lines, static_cast<UINT>(std::max(height, 0)));
     const UINT count = end > start ? end - start : 0;
     // The nearest table entry of each pixel (ties to the lower index) through
-    // an inverse table: the palette's own when the table is its colours, else
-    // one for this table when the picture pays for it.
+    // an inverse table: the palette's own when the table holds the palette's
+    // colours in its order, else one for this table when the picture pays
+    // for it. The values of an 8-bit bitmap are each looked up once.
     NearestColors own;
     NearestColors* nearest = nullptr;
     std::vector<Rgb> colors;
     // The table index of each colour the inverse table answers with.
-    std::vector<std::uint32_t> value;
+    NearestColors::Values value{};
     if (bpp <= 8) {
         for (const RGBQUAD& q : table)
             colors.push_back(Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue});
-        if (tableIsPalette(table, dc->palette())) {
-            nearest = &dc->palette().nearestColors();
+        const PaletteObj& pal = dc->palette();
+        if (tableIsPalette(table, pal)) {
+            nearest = &pal.nearestColors();
             for (std::uint32_t i = 0; i < colors.size(); ++i)
-                value.push_back(i);
+                value[i] = i;
         } else {
             // Each colour once, at its first index: a repeated colour (the
             // black of the unused entries) is never nearer than its first
@@ -308,46 +352,56 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bits, BITMAPIN
             std::vector<Rgb> distinct;
             for (std::uint32_t i = 0; i < colors.size(); ++i)
                 if (std::find(distinct.begin(), distinct.end(), colors[i]) == distinct.end()) {
+                    value[distinct.size()] = i;
                     distinct.push_back(colors[i]);
-                    value.push_back(i);
                 }
-            if (static_cast<long long>(s.width()) * count * static_cast<long long>(distinct.size()) >=
-                kOwnTableWorth) {
+            if (paletteIs(pal, distinct)) {
+                nearest = &pal.nearestColors();
+            } else if (s.depth() == 32 &&
+                       static_cast<long long>(s.width()) * count * static_cast<long long>(distinct.size()) >=
+                           kOwnTableWorth) {
                 own.assign(distinct.data(), static_cast<int>(distinct.size()));
                 nearest = &own;
             }
         }
     }
-    std::vector<std::uint32_t> rgbRow, indexRow;
-    if (nearest) {
-        rgbRow.resize(static_cast<std::size_t>(s.width()));
-        indexRow.resize(static_cast<std::size_t>(s.width()));
-    }
+    auto nearestIndex = [&](Rgb c) {
+        return nearest ? static_cast<BYTE>(value[static_cast<std::size_t>(nearest->find(c))])
+                       : static_cast<BYTE>(std::max(
+                             0, NearestColors::searchAll(colors.data(), static_cast<int>(colors.size()), c)));
+    };
+    const bool byValue = bpp <= 8 && s.depth() == 8;
+    std::array<BYTE, 256> indexOfValue{};
+    if (byValue)
+        for (std::uint32_t v = 0; v < indexOfValue.size(); ++v)
+            indexOfValue[v] = nearestIndex(s.colorOf(v));
+    std::vector<std::uint32_t> indexRow(bpp <= 8 && !byValue ? static_cast<std::size_t>(s.width()) : 0);
     UINT done = 0;
     for (UINT scan = start; scan < end; ++scan, ++done) {
         int y = topDown ? static_cast<int>(scan) : height - 1 - static_cast<int>(scan);
         BYTE* row = static_cast<BYTE*>(bits) + static_cast<std::size_t>(scan - start) * stride;
         std::memset(row, 0, stride);
-        if (nearest) {
+        const std::uint32_t* pixels = s.row(y);
+        if (bpp == 24) {
             for (int x = 0; x < s.width(); ++x) {
-                const Rgb c = s.rgbAt(x, y);
-                rgbRow[static_cast<std::size_t>(x)] =
-                    std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-            }
-            nearest->mapRow(rgbRow.data(), rgbRow.size(), value.data(), 0xFF, indexRow.data());
-        }
-        for (int x = 0; x < s.width(); ++x) {
-            if (bpp == 24) {
-                Rgb c = s.rgbAt(x, y);
+                Rgb c = s.colorOf(pixels[x]);
                 row[3 * x] = c.b;
                 row[3 * x + 1] = c.g;
                 row[3 * x + 2] = c.r;
-                continue;
             }
-            const int k =
-                nearest ? static_cast<int>(indexRow[static_cast<std::size_t>(x)])
-                        : std::max(0, NearestColors::searchAll(colors.data(), static_cast<int>(colors.size()),
-                                                               s.rgbAt(x, y)));
+            continue;
+        }
+        if (!byValue) {
+            // A 32-bit bitmap's values are its colours.
+            if (nearest)
+                nearest->mapRow(pixels, indexRow.size(), value, indexRow.data());
+            else
+                for (std::size_t x = 0; x < indexRow.size(); ++x)
+                    indexRow[x] = nearestIndex(s.colorOf(pixels[x]));
+        }
+        for (int x = 0; x < s.width(); ++x) {
+            const int k = byValue ? indexOfValue[pixels[x] & 0xFF]
+                                  : static_cast<int>(indexRow[static_cast<std::size_t>(x)]);
             if (bpp == 8)
                 row[x] = static_cast<BYTE>(k);
             else if (bpp == 4)
@@ -378,13 +432,15 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
     auto d = parseDibParts(pi, bits, trustedBitsSize(pi));
     if (!d)
         return 0;
+    // Scan lines count from the bottom of a bottom-up picture.
+    const int dy =
+        topDown ? static_cast<int>(start) : static_cast<int>(absH) - static_cast<int>(start) - d->height;
+    if (storeRgbThroughPalette(*d, *dc, *bm->surface, dy))
+        return d->height;
     auto px = decodeDib(*d);
     if (!px)
         return 0;
     px->colors = resolveColors(*d, *dc, usage);
-    // Scan lines count from the bottom of a bottom-up picture.
-    int dy =
-        topDown ? static_cast<int>(start) : static_cast<int>(absH) - static_cast<int>(start) - px->height;
     storePixels(*px, *dc, *bm->surface, 0, px->height, dy);
     return px->height;
 }

@@ -1,30 +1,121 @@
 #include "platform/gdi/nearest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::gdi {
 
 namespace {
-constexpr int kCells = 64 * 64 * 64;
+constexpr int kBlockSide = 16; // colours per side of what one fill covers
 
 int distance(const Rgb& e, Rgb c) {
     int dr = int(e.r) - c.r, dg = int(e.g) - c.g, db = int(e.b) - c.b;
     return dr * dr + dg * dg + db * db;
 }
+
+int channel(const Rgb& e, int k) {
+    return k == 0 ? e.r : k == 1 ? e.g : e.b;
+}
+
+// Whether entry `a` (index ia) is nearer than `f` (index jf) to every colour
+// of the box of `side` colours from `lo`, a tie counting for the lower index.
+// The difference of the squared distances is linear in each channel, so its
+// least value over the box is at a corner.
+bool beatsOver(const Rgb& a, int ia, const Rgb& f, int jf, const int lo[3], int side) {
+    int least = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int ak = channel(a, k), fk = channel(f, k);
+        // d(f) - d(a) along channel k is fk^2 - ak^2 - 2c(fk - ak): least at the end towards f.
+        const int c = fk > ak ? lo[k] + side - 1 : lo[k];
+        least += fk * fk - ak * ak - 2 * c * (fk - ak);
+    }
+    return least > 0 || (least == 0 && ia < jf);
+}
+
+// The entries of `from` that can be nearest to some colour of the box: those
+// no farther from the box than the farthest colour of the box is from the
+// entry that is best at its worst.
+void keepPossible(const std::vector<Rgb>& colors, const std::vector<int>& from, const int lo[3], int side,
+                  std::vector<int>& out) {
+    auto reach = [&](const Rgb& e, int& near, int& far) {
+        near = far = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int below = channel(e, k) - lo[k], above = lo[k] + side - 1 - channel(e, k);
+            const int inside = below < 0 ? -below : above < 0 ? -above : 0;
+            const int outside = std::max(std::abs(below), std::abs(above));
+            near += inside * inside;
+            far += outside * outside;
+        }
+    };
+    int bound = 1 << 30;
+    for (int e : from) {
+        int near, far;
+        reach(colors[static_cast<std::size_t>(e)], near, far);
+        bound = std::min(bound, far);
+    }
+    out.clear();
+    for (int e : from) {
+        int near, far;
+        reach(colors[static_cast<std::size_t>(e)], near, far);
+        if (near <= bound)
+            out.push_back(e);
+    }
+}
+
+// The nearest of a short list is the least of distance << 8 | index, which
+// also breaks ties to the lower index.
+inline int nearestOfFour(const std::int16_t* rg, const std::int16_t* bi, std::uint32_t v) {
+#if defined(__SSE2__)
+    const __m128i erg = _mm_load_si128(reinterpret_cast<const __m128i*>(rg));
+    const __m128i ebi = _mm_load_si128(reinterpret_cast<const __m128i*>(bi));
+    const __m128i drg =
+        _mm_sub_epi16(erg, _mm_set1_epi32(static_cast<int>((v >> 16 & 0xFF) | (v & 0xFF00) << 8)));
+    const __m128i db =
+        _mm_and_si128(_mm_sub_epi16(ebi, _mm_set1_epi32(static_cast<int>(v & 0xFF))), _mm_set1_epi32(0xFFFF));
+    const __m128i d = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
+    __m128i key = _mm_or_si128(_mm_slli_epi32(d, 8), _mm_srli_epi32(ebi, 16));
+    __m128i other = _mm_shuffle_epi32(key, _MM_SHUFFLE(1, 0, 3, 2));
+    __m128i less = _mm_cmplt_epi32(key, other);
+    key = _mm_or_si128(_mm_and_si128(less, key), _mm_andnot_si128(less, other));
+    other = _mm_shuffle_epi32(key, _MM_SHUFFLE(2, 3, 0, 1));
+    less = _mm_cmplt_epi32(key, other);
+    key = _mm_or_si128(_mm_and_si128(less, key), _mm_andnot_si128(less, other));
+    return _mm_cvtsi128_si32(key) & 0xFF;
+#else
+    const int r = static_cast<int>(v >> 16 & 0xFF), g = static_cast<int>(v >> 8 & 0xFF),
+              b = static_cast<int>(v & 0xFF);
+    std::uint32_t best = ~0u;
+    for (int i = 0; i < 4; ++i) {
+        const int dr = rg[2 * i] - r, dg = rg[2 * i + 1] - g, db = bi[2 * i] - b;
+        best = std::min(best, static_cast<std::uint32_t>(dr * dr + dg * dg + db * db) << 8 |
+                                  static_cast<std::uint32_t>(bi[2 * i + 1]));
+    }
+    return static_cast<int>(best & 0xFF);
+#endif
+}
 } // namespace
 
 void NearestColors::assign(const Rgb* colors, int count) {
     colors_.assign(colors, colors + std::max(0, count));
-    cells_.assign(colors_.empty() ? 0 : kCells, 0u);
-    pool_.clear();
+    cells_.assign(colors_.empty() ? 0 : 1u << 3 * kBits, kUnfilled);
+    shorts_.assign(1, Short{});
+    longs_.clear();
+    known_.clear();
     ready_ = true;
 }
 
 void NearestColors::clear() {
     colors_.clear();
     cells_.clear();
-    pool_.clear();
+    shorts_.clear();
+    longs_.clear();
+    known_.clear();
     ready_ = false;
 }
 
@@ -43,90 +134,234 @@ int NearestColors::searchAll(const Rgb* colors, int count, Rgb c) {
     return best;
 }
 
-void NearestColors::fillCell(std::uint32_t& cell, Rgb c) {
-    const int lo[3] = {c.r & ~3, c.g & ~3, c.b & ~3};
-    const int n = static_cast<int>(colors_.size());
-    std::vector<int> nearDist(static_cast<size_t>(n));
-    int bound = -1; // the least, over entries, of the distance to the cell's farthest colour
-    for (int i = 0; i < n; ++i) {
-        const Rgb& e = colors_[static_cast<size_t>(i)];
-        const int v[3] = {e.r, e.g, e.b};
-        int near = 0, far = 0;
-        for (int k = 0; k < 3; ++k) {
-            int below = v[k] - lo[k], above = lo[k] + 3 - v[k];
-            int inside = below < 0 ? -below : above < 0 ? -above : 0;
-            int outside = std::max(std::abs(below), std::abs(above));
-            near += inside * inside;
-            far += outside * outside;
-        }
-        nearDist[static_cast<size_t>(i)] = near;
-        if (bound < 0 || far < bound)
-            bound = far;
-    }
-    const size_t start = pool_.size();
-    pool_.push_back(0);
-    for (int i = 0; i < n; ++i) {
-        const Rgb& e = colors_[static_cast<size_t>(i)];
-        if (nearDist[static_cast<size_t>(i)] <= bound)
-            pool_.push_back(std::uint32_t(i) << 24 | std::uint32_t(e.r) << 16 | std::uint32_t(e.g) << 8 |
-                            e.b);
-    }
-    const size_t found = pool_.size() - start - 1;
-    if (found == 1) {
-        cell = kSingle | pool_[start + 1] >> 24;
-        pool_.resize(start);
-        return;
-    }
-    pool_[start] = static_cast<std::uint32_t>(found);
-    cell = static_cast<std::uint32_t>(start + 1);
+void NearestColors::fillBlock(std::uint32_t v) {
+    const int lo[3] = {static_cast<int>(v >> 16 & 0xF0), static_cast<int>(v >> 8 & 0xF0),
+                       static_cast<int>(v & 0xF0)};
+    std::vector<int> all(colors_.size()), candidates;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    keepPossible(colors_, all, lo, kBlockSide, candidates);
+    fillBox(lo, kBlockSide, candidates);
 }
 
-void NearestColors::mapRow(const std::uint32_t* rgb, std::size_t n, const std::uint32_t* value,
-                           std::uint32_t mask, std::uint32_t* out) {
+// Fills the cells of a box given the entries (in index order) that can be
+// nearest to some colour of it.
+void NearestColors::fillBox(const int lo[3], int side, const std::vector<int>& candidates) {
+    auto color = [&](int e) -> const Rgb& { return colors_[static_cast<std::size_t>(e)]; };
+    // The box is one entry's when the entry nearest to one of its colours beats every other all over it.
+    const Rgb at{static_cast<BYTE>(lo[0]), static_cast<BYTE>(lo[1]), static_cast<BYTE>(lo[2])};
+    int a = candidates[0];
+    for (int e : candidates)
+        if (distance(color(e), at) < distance(color(a), at))
+            a = e;
+    bool single = true;
+    for (int f : candidates)
+        if (f != a && !beatsOver(color(a), a, color(f), f, lo, side)) {
+            single = false;
+            break;
+        }
+    if (single) {
+        setCells(lo, side, static_cast<std::uint16_t>(a));
+        return;
+    }
+    if (side == 256 >> kBits) {
+        std::vector<int> kept;
+        for (int e : candidates) {
+            bool beaten = false;
+            for (int f : candidates)
+                if (f != e && beatsOver(color(f), f, color(e), e, lo, side)) {
+                    beaten = true;
+                    break;
+                }
+            if (!beaten)
+                kept.push_back(e);
+        }
+        setCells(lo, side, listOf(kept));
+        return;
+    }
+    const int half = side / 2;
+    std::vector<int> part;
+    for (int i = 0; i < 8; ++i) {
+        const int plo[3] = {lo[0] + (i & 4 ? half : 0), lo[1] + (i & 2 ? half : 0),
+                            lo[2] + (i & 1 ? half : 0)};
+        keepPossible(colors_, candidates, plo, half, part);
+        fillBox(plo, half, part);
+    }
+}
+
+void NearestColors::setCells(const int lo[3], int side, std::uint16_t cell) {
+    constexpr int cellSide = 256 >> kBits;
+    const int n = side / cellSide;
+    const int r0 = lo[0] / cellSide, g0 = lo[1] / cellSide, b0 = lo[2] / cellSide;
+    for (int r = r0; r < r0 + n; ++r)
+        for (int g = g0; g < g0 + n; ++g)
+            std::fill_n(cells_.begin() + (((r << kBits) + g) << kBits) + b0, n, cell);
+}
+
+std::uint16_t NearestColors::listOf(const std::vector<int>& entries) {
+    if (entries.size() == 1)
+        return static_cast<std::uint16_t>(entries[0]);
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int e : entries)
+        hash = (hash ^ static_cast<std::uint64_t>(e)) * 1099511628211ull;
+    auto same = [&](std::uint16_t cell) {
+        if (cell < kFirstLong) {
+            const Short& s = shorts_[cell - kFirstShort];
+            for (std::size_t i = 0; i < 4; ++i)
+                if (s.bi[2 * i + 1] != entries[std::min(i, entries.size() - 1)])
+                    return false;
+            return entries.size() <= 4;
+        }
+        const std::uint32_t* p = longs_.data() + (cell - kFirstLong);
+        if (p[0] != entries.size())
+            return false;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (p[1 + i] >> 24 != static_cast<std::uint32_t>(entries[i]))
+                return false;
+        return true;
+    };
+    auto it = known_.find(hash);
+    if (it != known_.end() && same(it->second))
+        return it->second;
+    std::uint16_t cell;
+    if (entries.size() <= 4 && shorts_.size() < kFirstLong - kFirstShort) {
+        Short s{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int e = entries[std::min(i, entries.size() - 1)];
+            const Rgb& c = colors_[static_cast<std::size_t>(e)];
+            s.rg[2 * i] = c.r;
+            s.rg[2 * i + 1] = c.g;
+            s.bi[2 * i] = c.b;
+            s.bi[2 * i + 1] = static_cast<std::int16_t>(e);
+        }
+        cell = static_cast<std::uint16_t>(kFirstShort + shorts_.size());
+        shorts_.push_back(s);
+    } else if (longs_.size() + 1 + entries.size() + kFirstLong < kSearchAll) {
+        cell = static_cast<std::uint16_t>(kFirstLong + longs_.size());
+        longs_.push_back(static_cast<std::uint32_t>(entries.size()));
+        for (int e : entries) {
+            const Rgb& c = colors_[static_cast<std::size_t>(e)];
+            longs_.push_back(std::uint32_t(e) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 |
+                             c.b);
+        }
+    } else {
+        return kSearchAll;
+    }
+    known_.emplace(hash, cell);
+    return cell;
+}
+
+int NearestColors::searchLong(std::uint16_t cell, std::uint32_t v) const {
+    const std::uint32_t* p = longs_.data() + (cell - kFirstLong);
+    const std::uint32_t* end = p + 1 + p[0];
+    const int r = static_cast<int>(v >> 16 & 0xFF), g = static_cast<int>(v >> 8 & 0xFF),
+              b = static_cast<int>(v & 0xFF);
+    std::uint32_t best = ~0u;
+    for (++p; p != end; ++p) {
+        const int dr = static_cast<int>(*p >> 16 & 0xFF) - r, dg = static_cast<int>(*p >> 8 & 0xFF) - g,
+                  db = static_cast<int>(*p & 0xFF) - b;
+        best = std::min(best, static_cast<std::uint32_t>(dr * dr + dg * dg + db * db) << 8 | *p >> 24);
+    }
+    return static_cast<int>(best & 0xFF);
+}
+
+int NearestColors::resolve(std::uint32_t v) {
+    std::uint16_t cell = cells_[cellIndex(v)];
+    if (cell == kUnfilled) {
+        fillBlock(v);
+        cell = cells_[cellIndex(v)];
+    }
+    if (cell < kFirstShort)
+        return cell;
+    if (cell < kFirstLong) {
+        const Short& s = shorts_[cell - kFirstShort];
+        return nearestOfFour(s.rg, s.bi, v);
+    }
+    if (cell == kSearchAll)
+        return searchAll(colors_.data(), static_cast<int>(colors_.size()),
+                         Rgb{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)});
+    return searchLong(cell, v);
+}
+
+// Without a branch on what a cell holds (one mispredicts for pixels of
+// every colour): every pixel as if its cell held one index, then those
+// whose cells hold a short list, kept aside, then the others.
+void NearestColors::mapBlock(const std::uint32_t* in, std::size_t count, const Values& value,
+                             std::uint32_t* to) {
+    const std::uint16_t* cells = cells_.data();
+    const Short* shorts = shorts_.data();
+    std::uint32_t at[kBlock];
+    std::uint16_t aside[kBlock];
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        constexpr int s = 8 - kBits, m = (1 << kBits) - 1;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i r =
+            _mm_and_si128(_mm_srli_epi32(v, 16 + s - 2 * kBits), _mm_set1_epi32(m << 2 * kBits));
+        const __m128i g = _mm_and_si128(_mm_srli_epi32(v, 8 + s - kBits), _mm_set1_epi32(m << kBits));
+        const __m128i b = _mm_and_si128(_mm_srli_epi32(v, s), _mm_set1_epi32(m));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_or_si128(_mm_or_si128(r, g), b));
+    }
+#endif
+    for (; i < count; ++i)
+        at[i] = cellIndex(in[i]);
+    std::size_t kept = 0;
+    for (i = 0; i < count; ++i) {
+        const std::uint32_t cell = cells[at[i]];
+        to[i] = value[cell & 0xFF];
+        aside[kept] = static_cast<std::uint16_t>(i);
+        kept += cell >= kFirstShort;
+    }
+    std::size_t left = 0;
+    for (std::size_t j = 0; j < kept; ++j) {
+        i = aside[j];
+        const std::uint32_t cell = cells[at[i]];
+        const std::uint32_t isShort = cell < kFirstLong;
+        // shorts[0] stands in where the cell holds none.
+        const Short& s = shorts[(cell - kFirstShort) & (0u - isShort)];
+        to[i] = value[static_cast<std::size_t>(nearestOfFour(s.rg, s.bi, in[i]))];
+        aside[left] = static_cast<std::uint16_t>(i);
+        left += !isShort;
+    }
+    for (std::size_t j = 0; j < left; ++j) {
+        i = aside[j];
+        to[i] = value[static_cast<std::size_t>(resolve(in[i]))];
+    }
+}
+
+void NearestColors::mapRow(const std::uint32_t* rgb, std::size_t n, const Values& value, std::uint32_t* out) {
     if (colors_.empty()) {
         std::fill(out, out + n, 0u);
         return;
     }
-    std::uint32_t* cells = cells_.data();
-    // In blocks: the cells of a block are loaded before any is looked at, so
-    // that their cache misses overlap.
-    constexpr std::size_t kBlock = 64;
-    std::uint32_t index[kBlock], cell[kBlock];
-    for (std::size_t from = 0; from < n; from += kBlock) {
-        const std::size_t count = std::min(kBlock, n - from);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t v = rgb[from + i];
-            index[i] = cellIndex(v);
-            cell[i] = cells[index[i]];
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t v = rgb[from + i];
-            const Rgb c{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
-            std::uint32_t cl = cell[i];
-            if (cl == 0) {
-                fillCell(cells[index[i]], c);
-                cl = cells[index[i]];
-            }
-            const int k = (cl & kSingle) ? static_cast<int>(cl & 0xFF) : searchCandidates(cl - 1, c);
-            out[from + i] = value[k] & mask;
-        }
-    }
+    for (std::size_t from = 0; from < n; from += kBlock)
+        mapBlock(rgb + from, std::min(kBlock, n - from), value, out + from);
 }
 
-int NearestColors::searchCandidates(std::uint32_t start, Rgb c) const {
-    const std::uint32_t* p = pool_.data() + start;
-    const std::uint32_t* end = p + 1 + p[0];
-    int bestD = 1 << 30; // above any distance
-    std::uint32_t best = 0;
-    for (++p; p != end; ++p) {
-        int dr = int(*p >> 16 & 0xFF) - c.r, dg = int(*p >> 8 & 0xFF) - c.g, db = int(*p & 0xFF) - c.b;
-        int d = dr * dr + dg * dg + db * db;
-        if (d < bestD) {
-            bestD = d;
-            best = *p;
-        }
+void NearestColors::mapRow24(const std::uint8_t* bgr, std::size_t n, const Values& value,
+                             std::uint32_t* out) {
+    if (colors_.empty()) {
+        std::fill(out, out + n, 0u);
+        return;
     }
-    return static_cast<int>(best >> 24);
+    std::uint32_t rgb[kBlock];
+    for (std::size_t from = 0; from < n; from += kBlock) {
+        const std::size_t count = std::min(kBlock, n - from);
+        const std::uint8_t* p = bgr + 3 * from;
+        std::size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four bytes at a time, but for the row's last pixel.
+            for (const std::size_t whole = from + count < n ? count : count - 1; i < whole; ++i) {
+                std::uint32_t w;
+                std::memcpy(&w, p + 3 * i, 4);
+                rgb[i] = w & 0xFFFFFF;
+            }
+        }
+        for (; i < count; ++i)
+            rgb[i] = std::uint32_t(p[3 * i + 2]) << 16 | std::uint32_t(p[3 * i + 1]) << 8 | p[3 * i];
+        mapBlock(rgb, count, value, out + from);
+    }
 }
 
 } // namespace platform::gdi

@@ -1,21 +1,31 @@
 #pragma once
 // The nearest colour of a colour table, by squared RGB distance with ties to
-// the lower index, answered through an inverse table: the RGB cube in 64 x 64
-// x 64 cells of 4 x 4 x 4 colours (1 MB per table), each filled on first use with the entries
-// that can be nearest to some colour of the cell (those no farther from the
-// cell than the farthest corner of the cell is from the entry that is best at
-// its worst). A search among those gives exactly the answer of a search
-// among all entries. Owned by the table it serves; not thread-safe.
+// the lower index, answered through an inverse table: the RGB cube in 32 x 32
+// x 32 cells of 8 x 8 x 8 colours, two bytes each (64 KB per table), small
+// enough to stay in a core's cache while a picture is mapped. A cell holds
+// the one entry nearest to all of its colours or, where the entries' borders
+// cross it, a list of the entries nearest to some of them, shared by every
+// cell with the same list. Cells are filled on first use, a block of 16 x 16
+// x 16 colours at a time: the block is split while more than one entry can be
+// nearest in a part, and an entry that another beats all over a cell is left
+// out of its list, so a search of the list gives exactly the answer of a
+// search of all entries. Owned by the table it serves; not thread-safe.
 
 #include "platform/gdi/surface.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::gdi {
 
 class NearestColors {
 public:
+    // What mapRow writes for each index; entries past the colours are never read.
+    using Values = std::array<std::uint32_t, 256>;
+
     // Takes a copy of the colours and forgets every answer.
     void assign(const Rgb* colors, int count);
     // Forgets the colours; ready() is false until the next assign().
@@ -26,40 +36,62 @@ public:
     int find(Rgb c) {
         if (colors_.empty())
             return -1;
-        std::uint32_t& cell = cells_[cellIndex(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b)];
-        if (cell & kSingle)
-            return static_cast<int>(cell & 0xFF);
-        if (cell == 0)
-            fillCell(cell, c);
-        if (cell & kSingle)
-            return static_cast<int>(cell & 0xFF);
-        return searchCandidates(cell - 1, c);
+        const std::uint32_t v = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+        const std::uint16_t cell = cells_[cellIndex(v)];
+        return cell < kFirstShort ? cell : resolve(v);
     }
 
-    // For n pixels of 0x00RRGGBB: out[i] = value[nearest index] & mask (0
-    // where there are no colours).
-    void mapRow(const std::uint32_t* rgb, std::size_t n, const std::uint32_t* value, std::uint32_t mask,
-                std::uint32_t* out);
+    // For n pixels of 0x00RRGGBB: out[i] = value[nearest index] (0 where
+    // there are no colours).
+    void mapRow(const std::uint32_t* rgb, std::size_t n, const Values& value, std::uint32_t* out);
+    // The same for n pixels of a 24-bit DIB row: blue, green, red.
+    void mapRow24(const std::uint8_t* bgr, std::size_t n, const Values& value, std::uint32_t* out);
 
     // The plain search over all colours that the table must agree with.
     static int searchAll(const Rgb* colors, int count, Rgb c);
 
 private:
-    static constexpr std::uint32_t kSingle = 0x80000000u;
-    // The cell of 0x00RRGGBB: the top six bits of each channel.
+    // Cell values: below kFirstShort the one nearest index; then a short
+    // list's place in shorts_ plus kFirstShort; then a long list's place in
+    // longs_ plus kFirstLong; then the two marks.
+    static constexpr std::uint16_t kFirstShort = 256;
+    static constexpr std::uint16_t kFirstLong = 0x8000;
+    static constexpr std::uint16_t kSearchAll = 0xFFFE; // no room for another list: search every colour
+    static constexpr std::uint16_t kUnfilled = 0xFFFF;
+    static constexpr int kBits = 5;            // cells per side: 1 << kBits
+    static constexpr std::size_t kBlock = 256; // pixels mapped at a time
+    // The cell of 0x00RRGGBB: the top kBits bits of each channel.
     static std::uint32_t cellIndex(std::uint32_t v) {
-        return (v >> 6 & 0x3F000) | (v >> 4 & 0xFC0) | (v >> 2 & 0x3F);
+        constexpr int s = 8 - kBits;
+        constexpr std::uint32_t m = (1u << kBits) - 1;
+        return (v >> (16 + s - 2 * kBits) & (m << 2 * kBits)) | (v >> (8 + s - kBits) & (m << kBits)) |
+               (v >> s & m);
     }
-    void fillCell(std::uint32_t& cell, Rgb c);
-    int searchCandidates(std::uint32_t start, Rgb c) const;
+    // A list of up to four entries, laid out for a search without branches:
+    // red and green, blue and index, the last entry repeated to the end.
+    struct alignas(16) Short {
+        std::int16_t rg[8];
+        std::int16_t bi[8];
+    };
+
+    // The answer for a colour whose cell holds no single index.
+    int resolve(std::uint32_t v);
+    void mapBlock(const std::uint32_t* in, std::size_t count, const Values& value, std::uint32_t* to);
+    void fillBlock(std::uint32_t v);
+    void fillBox(const int lo[3], int side, const std::vector<int>& candidates);
+    void setCells(const int lo[3], int side, std::uint16_t cell);
+    std::uint16_t listOf(const std::vector<int>& entries);
+    int searchLong(std::uint16_t cell, std::uint32_t v) const;
 
     bool ready_ = false;
     std::vector<Rgb> colors_;
-    // Per cell: 0 not filled yet; kSingle | index when one entry serves the
-    // whole cell; else 1 + the start in pool_ of a count and that many
-    // candidates, each index << 24 | RGB, in index order.
-    std::vector<std::uint32_t> cells_;
-    std::vector<std::uint32_t> pool_;
+    std::vector<std::uint16_t> cells_;
+    // The lists of the cells. shorts_[0] is no list. A long list is its
+    // count, then that many entries, each index << 24 | RGB. known_ maps a
+    // hash of a list's indices to its cell value.
+    std::vector<Short> shorts_;
+    std::vector<std::uint32_t> longs_;
+    std::unordered_map<std::uint64_t, std::uint16_t> known_;
 };
 
 } // namespace platform::gdi

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -17,28 +18,42 @@ Rgb rgbOf(std::uint32_t v) {
     return Rgb{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
 }
 
-// Every colour of the cube, or `sample` random ones, through find and mapRow.
+// Every colour of the cube, or `sample` random ones, through find, mapRow
+// and mapRow24 (rows of one pixel more than a block, the last one's bytes
+// the end of the buffer).
 void expectExact(const std::vector<Rgb>& colors, std::uint32_t sample) {
     NearestColors t;
     t.assign(colors.data(), static_cast<int>(colors.size()));
     std::mt19937 rng(7);
-    std::vector<std::uint32_t> row(4096), out(row.size()), value(256);
+    std::vector<std::uint32_t> row(4096 + 1), out(row.size()), out24(row.size());
+    NearestColors::Values value;
     for (int i = 0; i < 256; ++i)
         value[static_cast<size_t>(i)] = static_cast<std::uint32_t>(i) * 3 + 1;
     const std::uint32_t total = sample ? sample : 1u << 24;
     int wrong = 0;
     for (std::uint32_t first = 0; first < total && wrong < 10; first += row.size()) {
         for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = sample ? rng() & 0xFFFFFF : (first + static_cast<std::uint32_t>(i));
-        t.mapRow(row.data(), row.size(), value.data(), 0xFF, out.data());
+            row[i] = (sample ? rng() : first + static_cast<std::uint32_t>(i)) & 0xFFFFFF;
+        // Every other row through mapRow24 first, so that either fills the table.
+        const auto bgr = std::make_unique<std::uint8_t[]>(3 * row.size());
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            bgr[3 * i] = static_cast<std::uint8_t>(row[i]);
+            bgr[3 * i + 1] = static_cast<std::uint8_t>(row[i] >> 8);
+            bgr[3 * i + 2] = static_cast<std::uint8_t>(row[i] >> 16);
+        }
+        if (first / row.size() % 2)
+            t.mapRow24(bgr.get(), row.size(), value, out24.data());
+        t.mapRow(row.data(), row.size(), value, out.data());
+        if (first / row.size() % 2 == 0)
+            t.mapRow24(bgr.get(), row.size(), value, out24.data());
         for (std::size_t i = 0; i < row.size() && wrong < 10; ++i) {
             int want =
                 NearestColors::searchAll(colors.data(), static_cast<int>(colors.size()), rgbOf(row[i]));
             int got = t.find(rgbOf(row[i]));
-            if (got != want || out[i] != (value[static_cast<size_t>(want)] & 0xFF)) {
+            if (got != want || out[i] != value[static_cast<size_t>(want)] || out24[i] != out[i]) {
                 ++wrong;
                 ADD_FAILURE() << std::hex << row[i] << ": " << std::dec << got << ", row " << out[i]
-                              << ", plain " << want;
+                              << ", 24-bit row " << out24[i] << ", plain " << want;
             }
         }
     }
@@ -74,9 +89,12 @@ TEST(NearestColors, EmptyTableAndReassignment) {
     NearestColors t;
     t.assign(nullptr, 0);
     EXPECT_EQ(t.find(Rgb{1, 2, 3}), -1);
-    std::vector<std::uint32_t> in{0x123456}, out{99}, value{5};
-    t.mapRow(in.data(), 1, value.data(), 0xFF, out.data());
-    EXPECT_EQ(out[0], 0u);
+    std::vector<std::uint32_t> in{0x123456}, out{99, 99};
+    const std::uint8_t bgr[] = {0x56, 0x34, 0x12};
+    NearestColors::Values value{5};
+    t.mapRow(in.data(), 1, value, out.data());
+    t.mapRow24(bgr, 1, value, out.data() + 1);
+    EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 0}));
 
     std::vector<Rgb> two{{0, 0, 0}, {255, 255, 255}};
     t.assign(two.data(), 2);
