@@ -918,6 +918,23 @@ protected:
         return px ? *px : platform::gdi::DibPixels{};
     }
 
+    // Presses the button once the background's two lines are seen whole: no
+    // text or shadow at the screen's left or right edge.
+    Step titlesFit(const std::string& caption, int id) {
+        return {caption, [this, caption, id](HWND dialog) {
+                    const auto& screen = driver().screen();
+                    int cut = 0;
+                    for (int y = 20; y < 140; ++y)
+                        for (int x : {0, 1, 2, 797, 798, 799}) {
+                            const auto c = screen.rgbAt(x, y);
+                            cut += c.r > 100 || c.b < 200;
+                        }
+                    EXPECT_EQ(cut, 0) << caption << ": a background line does not fit the screen";
+                    click(dialog, id);
+                    return true;
+                }};
+    }
+
     static constexpr auto kRunBits = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     setup::InstallList list;
 };
@@ -926,7 +943,7 @@ TEST_F(InstalledMedium, InstallsRunsFromTheMenuAndIsRemovedAgain) {
     const std::set<std::string> mediumBefore = medium(), diskBefore = tree("c");
     const Lines& m = list.messages();
     const Outcome install = run(setup::Program::Install, "E:\\install",
-                                {press(m[30], IDOK), press(m[39], IDOK), press(m[47], IDOK)});
+                                {titlesFit(m[30], IDOK), press(m[39], IDOK), press(m[47], IDOK)});
     EXPECT_EQ(install.result, 0);
     EXPECT_TRUE(install.unexpected.empty()) << install.unexpected.front();
     EXPECT_EQ(install.captions, (Lines{m[30], m[39], m[54], m[47]}));
@@ -1009,7 +1026,7 @@ TEST_F(InstalledMedium, InstallsRunsFromTheMenuAndIsRemovedAgain) {
     EXPECT_EQ(tree("c"), installedFiles) << "the program wrote into the disk";
 
     // The removal program from the installed folder takes it all away.
-    const Outcome uninst = run(setup::Program::Uninst, m[1] + "\\" + m[5], {press(m[13], IDOK)});
+    const Outcome uninst = run(setup::Program::Uninst, m[1] + "\\" + m[5], {titlesFit(m[13], IDOK)});
     EXPECT_EQ(uninst.result, 0);
     EXPECT_TRUE(uninst.unexpected.empty()) << uninst.unexpected.front();
     EXPECT_EQ(uninst.captions, (Lines{m[13], m[13]}));
