@@ -3,6 +3,7 @@
 // one chart at a time. The screens use the plain functions of chart.h, which
 // work on one engine object of the library; tests may make their own.
 
+#include "chartlib/engine/angles.h"
 #include "chartlib/engine/aspect_grid.h"
 #include "chartlib/engine/tables.h"
 
@@ -150,6 +151,10 @@ public:
     double longitudeDegrees() const { return input.longitude; }
 
 private:
+    // The obliquity's, the sidereal time's and the latitude's trigonometry,
+    // which several steps of a cast ask for: each made once for its value.
+    LastSinCos obliquityTrig_, ramcTrig_;
+    LastResult<libTan> obliquityTan_, latitudeTan_;
     // Left by computePlanets for completeMinorBodies: whether objects 11 to 15
     // are still to be computed, and the Earth's heliocentric position and velocity.
     bool minorPending_ = false;

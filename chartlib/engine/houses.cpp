@@ -2,7 +2,9 @@
 #include "chartlib/engine/angles.h"
 #include "chartlib/engine/chart_engine.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace chart {
 
@@ -73,8 +75,10 @@ double ChartEngine::placidusCusp(double offsetDegrees, double divisor, short upp
     double r = offsetDegrees / kDegPerRad + state.ramc;
     double x = upper ? 1.0 : -1.0;
     double l = latitudeRadians() == 0.0 ? kTangentGuard : latitudeRadians();
+    const double tanObliquity = obliquityTan_(state.obliquity);
+    const double tanLatitude = latitudeTan_(l);
     for (int pass = 0; pass < kPlacidusPasses; ++pass) {
-        double s = x * std::sin(r) * std::tan(state.obliquity) * std::tan(l);
+        double s = x * std::sin(r) * tanObliquity * tanLatitude;
         double a;
         if (s >= 1.0)
             a = 0.0;
@@ -89,7 +93,7 @@ double ChartEngine::placidusCusp(double offsetDegrees, double divisor, short upp
             break;
         r = next;
     }
-    double c = std::atan(std::tan(r) / std::cos(state.obliquity));
+    double c = std::atan(std::tan(r) / obliquityTrig_.cosOf(state.obliquity));
     if (c < 0.0)
         c += kPi;
     if (std::sin(r) < 0.0)
@@ -134,8 +138,18 @@ short ChartEngine::houseOfLongitude(double longitude) const {
 }
 
 void ChartEngine::placeObjectsInHouses() {
-    for (short i = 1; i <= 40; ++i)
-        state.objectHouse[i] = static_cast<unsigned char>(houseOfLongitude(state.objectLon[i]));
+    // Objects not cast (and those completed when read) lie at 0 degrees side
+    // by side: a run of one longitude is placed once.
+    std::uint64_t last = 0;
+    short house = 0;
+    for (short i = 1; i <= 40; ++i) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(state.objectLon[i]);
+        if (house == 0 || bits != last) {
+            last = bits;
+            house = houseOfLongitude(state.objectLon[i]);
+        }
+        state.objectHouse[i] = static_cast<unsigned char>(house);
+    }
 }
 
 } // namespace chart

@@ -80,9 +80,10 @@ void ChartEngine::eclipticPosition(short object, double subtractDegrees) {
     double t, r, b, ignored;
     rectToPolar(state.rectX[object], state.rectY[object], &t, &r);
     state.objectLon[object] = mod360(t * kDegPerRad - subtractDegrees + kSettings.longitudeOffset);
-    rectToPolar(r, state.rectZ[object], &b, &ignored);
     if (kSettings.centreObject == 1 && object == kSun)
         b = 0.0;
+    else
+        rectToPolar(r, state.rectZ[object], &b, &ignored);
     b *= kDegPerRad;
     while (b > 90.0)
         b -= 180.0;

@@ -66,7 +66,7 @@ void ChartEngine::computeSiderealTime(double* vertex) {
 }
 
 double ChartEngine::computeMidheaven() const {
-    double m = std::atan(std::tan(state.ramc) / std::cos(state.obliquity));
+    double m = std::atan(std::tan(state.ramc) / obliquityTrig_.cosOf(state.obliquity));
     if (m < 0.0)
         m += kPi;
     if (state.ramc > kPi)
@@ -75,15 +75,15 @@ double ChartEngine::computeMidheaven() const {
 }
 
 double ChartEngine::computeAscendant() const {
-    double x = -std::sin(state.ramc) * std::cos(state.obliquity) -
-               std::tan(latitudeRadians()) * std::sin(state.obliquity);
-    double y = std::cos(state.ramc);
+    double x = -ramcTrig_.sinOf(state.ramc) * obliquityTrig_.cosOf(state.obliquity) -
+               latitudeTan_(latitudeRadians()) * obliquityTrig_.sinOf(state.obliquity);
+    double y = ramcTrig_.cosOf(state.ramc);
     return mod360(angleOf(x, y) * kDegPerRad + kSettings.longitudeOffset);
 }
 
 double ChartEngine::computeEastPoint() const {
-    double x = -std::sin(state.ramc) * std::cos(state.obliquity);
-    double y = std::cos(state.ramc);
+    double x = -ramcTrig_.sinOf(state.ramc) * obliquityTrig_.cosOf(state.obliquity);
+    double y = ramcTrig_.cosOf(state.ramc);
     return mod360(angleOf(x, y) * kDegPerRad + kSettings.longitudeOffset);
 }
 

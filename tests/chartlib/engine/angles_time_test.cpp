@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 namespace chart {
 namespace {
@@ -25,6 +29,73 @@ TEST(Angles, Mod2piReducesIntoRange) {
     EXPECT_DOUBLE_EQ(mod2pi(-kHalfPi), 3 * kHalfPi);
     EXPECT_NEAR(mod2pi(5 * kTwoPi + 1.0), 1.0, 1e-12);
     EXPECT_EQ(mod2pi(kTwoPi), 0.0);
+}
+
+// Reduction by repeated rounded steps, one at a time: mod2pi must give its bits.
+double mod2piByLoop(double x) {
+    while (x >= kTwoPi)
+        x -= kTwoPi;
+    while (x < 0.0)
+        x += kTwoPi;
+    return x;
+}
+
+TEST(Angles, Mod2piGivesTheBitsOfTheStepByStepLoop) {
+    std::vector<double> xs = {0.0,    -0.0,   1e-300,  -1e-300,
+                              -1e-20, kTwoPi, -kTwoPi, std::nextafter(kTwoPi, 0.0)};
+    // Binade edges and exact multiples, a few ulps either side, both signs.
+    for (int k = -2; k <= 16; ++k) {
+        for (double centre :
+             {std::ldexp(1.0, k), std::ldexp(1.0, k) + kTwoPi, std::ldexp(1.0, k) + 2 * kTwoPi,
+              std::ldexp(1.0, k) - kTwoPi, std::ldexp(1.0, k) * kTwoPi,
+              std::floor(std::ldexp(1.0, k) / kTwoPi) * kTwoPi}) {
+            double up = centre, down = centre;
+            for (int j = 0; j < 6; ++j, up = std::nextafter(up, 1e300), down = std::nextafter(down, -1e300))
+                for (double v : {up, down})
+                    xs.insert(xs.end(), {v, -v});
+        }
+    }
+    // Random mantissas in every binade; fewer where the loop takes long.
+    std::mt19937_64 rng(7);
+    for (int k = -4; k <= 20; ++k) {
+        const int count = k <= 10 ? 20000 : std::max(20, 20000 >> (2 * (k - 10)));
+        std::uniform_real_distribution<double> in(std::ldexp(1.0, k), std::ldexp(1.0, k + 1));
+        for (int i = 0; i < count; ++i) {
+            double v = in(rng);
+            xs.insert(xs.end(), {v, -v});
+        }
+    }
+    int wrong = 0;
+    for (double x : xs) {
+        double want = mod2piByLoop(x), got = mod2pi(x);
+        if (std::memcmp(&want, &got, sizeof want) != 0 && ++wrong <= 10)
+            ADD_FAILURE() << std::hexfloat << x << ": loop " << want << ", mod2pi " << got;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << xs.size();
+}
+
+// The engine takes sin and cos of one angle from the library's sincos (and the
+// compiler makes sincos of the two side by side): it must give their bits.
+TEST(Angles, SincosGivesTheBitsOfSinAndCos) {
+    // Called through pointers, so that the compiler cannot fuse these either.
+    double (*volatile sinOf)(double) = &::sin;
+    double (*volatile cosOf)(double) = &::cos;
+    void (*volatile sinCosOf)(double, double*, double*) = &::sincos;
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> turns(-8.0, 8.0), exponent(-40.0, 24.0);
+    int wrong = 0;
+    for (int i = 0; i < 2000000; ++i) {
+        double x = i % 2 ? turns(rng) * kPi : std::exp2(exponent(rng));
+        if (i % 4 == 3)
+            x = -x;
+        double s, c;
+        sinCosOf(x, &s, &c);
+        double sx = sinOf(x), cx = cosOf(x);
+        if ((std::memcmp(&s, &sx, sizeof s) != 0 || std::memcmp(&c, &cx, sizeof c) != 0) && ++wrong <= 10)
+            ADD_FAILURE() << std::hexfloat << x << ": sincos " << s << " " << c << ", sin " << sx << " cos "
+                          << cx;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Angles, AngleOfFixesQuadrants) {
