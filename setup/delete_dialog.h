@@ -1,7 +1,8 @@
 #pragma once
 // The removal's status dialog: runs the removal job one step per timer tick
-// (100 ms) and shows what it removes. It ends with 1 after its work; Escape
-// ends it early, and the steps left are not done.
+// (100 ms) and shows what it removes. It ends with 1 after its work. It has
+// no buttons, and Escape does not end it early: a removal cut short would
+// leave an installation half removed, its menu entries naming files gone.
 
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ public:
     void SetupWindow() override;
     void EvTimer(uint timerId) override;
     TResult EvCommand(uint id, HWND hWndCtl, uint notifyCode) override;
+    void CmCancel() override {}
 
 private:
     void showStatus(const std::string& text) override;

@@ -1,5 +1,6 @@
 #include "setup/uninst_window.h"
 
+#include "platform/backend/backend.h"
 #include "setup/background.h"
 #include "setup/delete_dialog.h"
 #include "setup/resources.h"
@@ -46,7 +47,12 @@ int uninstalWindow::runConfirmation() {
 
 void uninstalWindow::runRemoval() {
     // The base folder is the program's own: where the installation lies.
-    TDeleteDialog(this, kUninstRemovalDialog, state_.list, state_.setupFolder, RemovalKind::Uninst).Execute();
+    TDeleteDialog dialog(this, kUninstRemovalDialog, state_.list, state_.setupFolder, RemovalKind::Uninst);
+    dialog.Execute();
+    // Ended from outside while it worked: the removal the user confirmed is
+    // finished all the same.
+    if (platform::backend::endSignal())
+        dialog.finishWork();
 }
 
 } // namespace setup

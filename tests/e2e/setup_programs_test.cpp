@@ -811,6 +811,57 @@ TEST_F(SetupPrograms, EndedBySigtermWhileCopyingRollsBack) {
     }
 }
 
+// The removal's status dialog has no buttons: Escape pressed while it works
+// does not cut it short, and a session that ends meanwhile (SIGTERM) still
+// sees it done, so that no installation is left half removed with its menu
+// entries pointing at files that are gone.
+TEST_F(SetupPrograms, AnInterruptedRemovalStillTakesItAll) {
+    platform::backend::catchEndSignals();
+    const auto escape = [this] {
+        return Step{kMessages[13], [this](HWND) {
+                        driver().key(VK_ESCAPE);
+                        return true;
+                    }};
+    };
+    const Step term{kMessages[13], [](HWND) {
+                        raise(SIGTERM);
+                        return true;
+                    }};
+    const std::set<std::string> systemOnly{"WINDOWS", "WINDOWS/SYSTEM", "WINDOWS/SYSTEM/KORVCTL.DLL",
+                                           "WINDOWS/SYSTEM/SHARED.DLL"};
+    struct Case {
+        const char* name;
+        Step interruption;
+    } cases[] = {{"Escape", escape()}, {"SIGTERM", term}};
+    for (const Case& c : cases) {
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        const std::vector<Step> install{press(kMessages[30], IDOK), typeFolder("C:\\KORV"),
+                                        press(kMessages[47], IDOK)};
+        ASSERT_EQ(run(setup::Program::Install, "E:\\INSTALL.EXE", install).stepsLeft, 0u) << c.name;
+        const Outcome o =
+            run(setup::Program::Uninst, "C:\\KORV\\UNINST.EXE", {press(kMessages[13], IDOK), c.interruption});
+        platform::backend::clearEndRequest();
+        EXPECT_EQ(o.stepsLeft, 0u) << c.name;
+        EXPECT_TRUE(o.unexpected.empty()) << c.name;
+        EXPECT_EQ(tree("c"), systemOnly) << c.name;
+        EXPECT_TRUE(shell->groups().empty()) << c.name;
+    }
+
+    // The setup program's roll-back likewise.
+    TearDown();
+    SetUp();
+    put("c/APPS/README.TXT", "not ours");
+    const Outcome o = run(setup::Program::Install, "E:\\INSTALL.EXE",
+                          {press(kMessages[30], IDOK), typeFolder("C:\\APPS\\KORV"), cancelWhileCopying(),
+                           press(kMessages[36], IDYES), escape(), press(kMessages[51], IDOK)});
+    EXPECT_EQ(o.stepsLeft, 0u);
+    EXPECT_TRUE(o.unexpected.empty());
+    EXPECT_EQ(tree("c/APPS"), (std::set<std::string>{"README.TXT"}));
+}
+
 // The setup medium that the build laid out (drive E), installed on a
 // temporary hard disk (drive C) as its users install it; the installed
 // program started from its menu entry in a process of its own on the
