@@ -138,6 +138,45 @@ bool storeRgbThroughPalette(const DibLayout& d, const Dc& dc, Surface& target, i
     return true;
 }
 
+// An uncompressed DIB straight onto a true-colour surface, a row at a time:
+// the values storePixels gives there, without decoding the whole picture
+// first. False (nothing written) for any other picture or surface.
+bool storeToTrueColor(const DibLayout& d, const std::vector<RGBQUAD>& colors, Surface& target) {
+    if (target.depth() != 32 || d.header.biCompression != BI_RGB || !d.bits)
+        return false;
+    std::uint32_t table[256] = {};
+    for (std::size_t i = 0; i < colors.size() && i < 256; ++i)
+        table[i] = (std::uint32_t(colors[i].rgbRed) << 16) | (std::uint32_t(colors[i].rgbGreen) << 8) |
+                   colors[i].rgbBlue;
+    const int width = std::min(d.width, target.width());
+    for (int row = 0; row < d.height; ++row) {
+        const int y = d.topDown ? row : d.height - 1 - row;
+        if (y >= target.height())
+            continue;
+        const BYTE* src = d.bits + static_cast<std::size_t>(row) * d.stride;
+        std::uint32_t* out = target.row(y);
+        switch (d.bpp) {
+        case 1:
+            for (int x = 0; x < width; ++x)
+                out[x] = table[(src[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+        case 4:
+            for (int x = 0; x < width; ++x)
+                out[x] = table[(x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4)];
+            break;
+        case 8:
+            for (int x = 0; x < width; ++x)
+                out[x] = table[src[x]];
+            break;
+        default:
+            for (int x = 0; x < width; ++x, src += 3)
+                out[x] = (std::uint32_t(src[2]) << 16) | (std::uint32_t(src[1]) << 8) | src[0];
+        }
+    }
+    target.markDirty(RECT{0, 0, target.width(), target.height()});
+    return true;
+}
+
 std::unique_ptr<Surface> newCompatible(const Dc& dc, int w, int h) {
     if (dc.depth() == 8) {
         auto pal = dc.systemPalette()
@@ -280,7 +319,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
         auto d = parseDibParts(info, bits, trustedBitsSize(info));
         if (!d)
             return nullptr;
-        if (!storeRgbThroughPalette(*d, *dc, *bm->surface, 0)) {
+        if (!storeRgbThroughPalette(*d, *dc, *bm->surface, 0) &&
+            !storeToTrueColor(*d, resolveColors(*d, *dc, usage), *bm->surface)) {
             auto px = decodeDib(*d);
             if (!px)
                 return nullptr;

@@ -205,6 +205,48 @@ TEST(Dib, DeviceBitmapToTwentyFourBitsAndBack) {
     DeleteObject(bm);
 }
 
+// A device bitmap on a true-colour screen shows every pixel of the DIB, for
+// each depth, either row order and RLE data alike.
+TEST(Dib, DeviceBitmapOnTrueColourShowsEveryPixel) {
+    struct Case {
+        int bpp;
+        DWORD compression;
+        bool topDown;
+        int w, h;
+    };
+    const Case cases[] = {{1, BI_RGB, false, 13, 5}, {4, BI_RGB, true, 7, 3},   {8, BI_RGB, false, 5, 4},
+                          {8, BI_RGB, true, 6, 3},   {24, BI_RGB, false, 3, 3}, {24, BI_RGB, true, 5, 2},
+                          {8, BI_RLE8, false, 40, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.bpp << " bits, compression " << c.compression << (c.topDown ? ", top-down" : ""));
+        DibPixels px = pattern(c.w, c.h, c.bpp);
+        auto packed = encodeDib(px, c.compression);
+        ASSERT_TRUE(packed.ok());
+        auto* info = reinterpret_cast<BITMAPINFO*>(packed->data());
+        auto layout = parsePackedDib(packed->data(), packed->size());
+        ASSERT_TRUE(layout.ok());
+        if (c.topDown) {
+            // The same rows stored from the top.
+            std::vector<BYTE> rows(layout->bits, layout->bits + layout->bitsSize);
+            BYTE* bits = const_cast<BYTE*>(layout->bits);
+            for (int y = 0; y < c.h; ++y)
+                std::memcpy(bits + y * layout->stride, rows.data() + (c.h - 1 - y) * layout->stride,
+                            layout->stride);
+            info->bmiHeader.biHeight = -c.h;
+        }
+        gdi_test::Canvas screen(c.w, c.h);
+        HBITMAP bm =
+            CreateDIBitmap(screen.dc, &info->bmiHeader, CBM_INIT, layout->bits, info, DIB_RGB_COLORS);
+        ASSERT_NE(bm, nullptr);
+        const Surface* s = surfaceOf(bm);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                ASSERT_EQ(s->rgbAt(x, y), px.colorAt(x, y)) << "at " << x << "," << y;
+        DeleteObject(bm);
+    }
+}
+
 TEST(Dib, EightBitReadBackUsesTheDefaultPaletteLayout) {
     gdi_test::Canvas screen(2, 1);
     HDC mem = CreateCompatibleDC(screen.dc);
