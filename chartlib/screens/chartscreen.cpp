@@ -167,6 +167,10 @@ void TMyChartScreen::clearForPanel(std::initializer_list<TMyStaticTextWindow*> l
             label->setText(nullptr);
             label->Invalidat();
         }
+    // The pane is a pop-up: left open it would lie over the panel, with the
+    // button that closes it hidden until the panel is confirmed.
+    if (textPane && textPane->IsWindowVisible())
+        CloseTxtWindow();
     if (textMenu)
         textMenu->ShowWindow(SW_HIDE);
     deletePanel();

@@ -127,8 +127,8 @@ protected:
     // panel. False for any other command.
     bool panelCommand(unsigned id, bool closeHelpOnMap);
     // Opens the panel `name` of class T (derived from TMyPersonDialog):
-    // the pop-up help gone, printing off, `labels` emptied, the text menu
-    // hidden and any old panel deleted; once it is built, DisableButGetDial
+    // the pop-up help gone, printing off, `labels` emptied, an open text
+    // pane closed, the text menu hidden and any old panel deleted; once it is built, DisableButGetDial
     // and `hidden` hidden. Nothing when `name` is empty; a missing or
     // mistyped object leaves no panel.
     template <class T>

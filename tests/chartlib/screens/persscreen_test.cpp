@@ -430,6 +430,32 @@ TEST_F(PersonPage, TheTextButtonsSwapAndTheCopyButtonsFollowWhatIsShown) {
     EXPECT_TRUE(enabled(TMyScreen::CM_COPY_TEXT));
 }
 
+TEST_F(PersonPage, ThePanelOpensOverTheTextPaneWhichClosesWithIt) {
+    TMyPersonScreen* p = goTo("PPES");
+    ASSERT_TRUE(p);
+    enterAna(*p);
+    post(*p, TMyPersonScreen::CM_OPEN_TEXT);
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(visible(p->textPane));
+    RECT pane;
+    GetWindowRect(p->textPane->HWindow, &pane);
+    // The panel opens where the pane lay; the text menu that could close the
+    // pane is hidden meanwhile.
+    post(*p, TMyPersonScreen::CM_OPEN_PERSON_DIALOG);
+    driver_->pumpUntilIdle();
+    ASSERT_TRUE(p->panel);
+    EXPECT_FALSE(visible(p->textMenu));
+    EXPECT_FALSE(visible(p->textPane));
+    const POINT inside{pane.left + 5, pane.top + 5};
+    const HWND under = WindowFromPoint(inside);
+    EXPECT_TRUE(under == p->panel->HWindow || IsChild(p->panel->HWindow, under));
+    post(*p->panel, CM_PERSON_OK);
+    driver_->pumpUntilIdle();
+    EXPECT_FALSE(visible(p->textPane));
+    EXPECT_TRUE(visible(textButton(*p, 24107)));
+    EXPECT_FALSE(visible(textButton(*p, 24108)));
+}
+
 TEST_F(PersonPage, CopiesTheTextAndTheWheelsPixels) {
     TMyPersonScreen* p = goTo("PPES");
     ASSERT_TRUE(p);
