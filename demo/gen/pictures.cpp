@@ -374,7 +374,8 @@ void compatibilityPictures() {
     panel.cutOut(10);
     panel.save(img("p_comp.bmp"));
 
-    Canvas pane(600, 440);
+    // Above the page's buttons at y 488.
+    Canvas pane(600, 400);
     parchment(pane, 12);
     pane.cutOut(12);
     pane.save(img("p_ctexto.bmp"));

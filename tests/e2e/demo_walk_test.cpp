@@ -827,6 +827,12 @@ TEST_F(Walk, TwoSavedPersonsPairedOnTheCompatibilityPage) {
          [&] {
              EXPECT_GT(shows(picture("p_ctexto.bmp"), 100, 76, 30, 30, 540, 300), 0.5) << "the pane";
              EXPECT_LT(shows(picture("p_ctexto.bmp"), 100, 76, 30, 30, 540, 300), 0.99) << "its text";
+             // The close button is where the user sees it, not under the pane.
+             clickAt(compat()->textMenu->ButtonWithId(TMyChartScreen::CM_CLOSE_TEXT));
+         }},
+        {"pair-text-closed", [&] { return compat() && !compat()->textPane->IsWindowVisible(); },
+         [&] {
+             EXPECT_TRUE(compat()->textMenu->ButtonWithId(TMyChartScreen::CM_OPEN_TEXT)->IsWindowVisible());
              click(kSai);
          }},
         {"pair-exit", [&] { return exitQuestion() != nullptr; }, [&] { clickControl(exitQuestion(), 1); }},

@@ -330,6 +330,10 @@ grab("21-compat-paired")
 click(*TEXT)
 wait_for("the interpretation", lambda raw: 0.5 < shows_at(raw, PANE_C, 100, 76, 30, 30, 540, 300) < 0.99, 10)
 grab("22-compat-text")
+# The same place closes it again: the button is not under the pane.
+click(*TEXT)
+wait_for("the interpretation closed", lambda raw: shows_at(raw, PANE_C, 100, 76, 30, 30, 540, 300) < 0.3, 10)
+grab("23-compat-text-closed")
 
 click(BUTTONS["SAIR"], MENU_Y)
 wait_for("exit question again", asking, 10)
