@@ -2,6 +2,7 @@
 
 #include "platform/win/cursor.h"
 #include "platform/win/msg.h"
+#include "platform/win/queue.h"
 #include "screenlib/base/base.h"
 #include "screenlib/base/mcisound.h"
 #include "screenlib/base/owned_read.h"
@@ -15,6 +16,10 @@ namespace {
 
 // Posted by the stage to itself: try the pending page change again.
 constexpr UINT WM_PENDING_PAGE = WM_USER + 0x100;
+// The stage's timer while a change waits for a modal loop to end; stored
+// windows' timers run from 100 to 1000.
+constexpr UINT kModalRetryTimer = 0x7F01;
+constexpr UINT kModalRetryPeriod = 100;
 
 // True when the object base's window file has a record of that name.
 bool baseHolds(const TBase& base, const std::string& name) {
@@ -83,11 +88,16 @@ TMyWindow* TMyMainWindow::currentPage() const {
 
 void TMyMainWindow::replaceObject(const char* name) {
     TMyWindow* current = currentPage();
-    if (current && current->printing) {
+    const bool modal = platform::win::currentModal() != nullptr;
+    if ((current && current->printing) || modal) {
         // Its print job runs the queue from inside the page's command: the
-        // page stays until the job is over (resumePageChange).
+        // page stays until the job is over (resumePageChange). A modal loop
+        // runs it from inside whatever opened it: a page's command, or the
+        // making of the page asked for before.
         pendingRemove = !name || !*name;
         pendingPage = pendingRemove ? std::string() : std::string(name);
+        if (modal && !waitingForModal && HWindow)
+            waitingForModal = SetTimer(kModalRetryTimer, kModalRetryPeriod) != 0;
         return;
     }
     HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
@@ -150,6 +160,20 @@ void TMyMainWindow::resumePageChange() {
         PostMessage(WM_PENDING_PAGE, 0, 0);
 }
 
+void TMyMainWindow::EvTimer(uint id) {
+    if (id != kModalRetryTimer) {
+        TMyWindow::EvTimer(id);
+        return;
+    }
+    // Ticks come inside the modal loop too: only one after it is a retry.
+    if (platform::win::currentModal())
+        return;
+    KillTimer(kModalRetryTimer);
+    waitingForModal = false;
+    if (pendingRemove || !pendingPage.empty())
+        PostMessage(WM_PENDING_PAGE, 0, 0);
+}
+
 TResult TMyMainWindow::EvMciNotify(WPARAM, LPARAM) {
     TMyMCISound* music = programState().sound.mainFoneMusic.get();
     if (music && !music->flagPause) {
@@ -167,6 +191,7 @@ void TMyMainWindow::Read(ipstream& is, std::uint32_t) {
     firstPage.clear();
     pendingPage.clear();
     pendingRemove = false;
+    waitingForModal = false;
     readMyWindowBase(is);
     if (is.good())
         firstPage = readNameText(is);

@@ -6,7 +6,10 @@
 // loads its children waits: the stage keeps the one name asked for last and
 // posts itself a retry, so nothing posted points at a text of its own. A
 // change (or the removal) asked for while the current page prints waits for
-// the job's end: the page calls resumePageChange then.
+// the job's end: the page calls resumePageChange then. One asked for while a
+// modal loop runs (a message box, the exit question, a dialog of a page, or
+// a box shown while the next page is made) waits until the loop has ended:
+// the code that opened it may still hold the page. A timer looks again.
 // One thread.
 
 #include "screenlib/screens/mywindow.h"
@@ -40,6 +43,9 @@ public:
     void resumePageChange();
     // The end of the background music: it starts again from the beginning.
     TResult EvMciNotify(WPARAM code, LPARAM deviceId) override;
+    // The retry timer of a change that waits for a modal loop, then the
+    // stored window's timer.
+    void EvTimer(uint id) override;
 
     const char* streamableName() const override { return kClassName; }
     std::uint32_t classVersion() const override { return 1; }
@@ -49,9 +55,10 @@ public:
     // Text form (authoring): the window parameters, then the first page.
     static TMyMainWindow* import(const char* name, const char* text, int& pos, TWindow* parent);
 
-    std::string firstPage;      // empty for none
-    std::string pendingPage;    // the change that waits for the page to load; empty for none
-    bool pendingRemove = false; // the removal of the page waits for its print job
+    std::string firstPage;        // empty for none
+    std::string pendingPage;      // the change that waits for the page to load; empty for none
+    bool pendingRemove = false;   // the removal of the page waits for its print job
+    bool waitingForModal = false; // the retry timer runs until no modal loop runs
 
 protected:
     explicit TMyMainWindow(StreamingCtor s) : TMyWindow(s) {}

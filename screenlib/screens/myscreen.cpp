@@ -342,8 +342,14 @@ void TMyScreen::toggleMusic() {
 }
 
 void TMyScreen::confirmQuit() {
-    TExitDialog question(this);
-    if (question.Execute() == IDOK)
+    // Its modal loop runs the queue: a second quit click queued behind the
+    // first finds the question open.
+    if (asking_)
+        return;
+    asking_ = true;
+    const int answer = TExitDialog(this).Execute();
+    asking_ = false;
+    if (answer == IDOK)
         pressMenuButton(CM_QUIT);
 }
 

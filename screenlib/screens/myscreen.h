@@ -126,4 +126,6 @@ private:
     // played: its end (24182) finds no help window to take it down.
     void deleteLeftoverIntro();
     void clearScreen();
+
+    bool asking_ = false; // the exit question is open
 };

@@ -91,6 +91,55 @@ TEST_F(PageCommands, TheExitQuestionShowsTheBasesTextsAndQuitsOnlyOnOk) {
     }
 }
 
+TEST_F(PageCommands, APageChangeWhileTheExitQuestionIsOpenWaitsForTheAnswer) {
+    // The question's modal loop runs the queue: a change of page, or the
+    // removal of the quit sequence (a frame shrunk meanwhile), arrives.
+    for (const char* during : {"PG2", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(during ? during : "(removal)");
+        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PG1");
+        driver_->pumpUntilIdle();
+        page_ = shownPage();
+        ASSERT_TRUE(page_);
+        bool asked = false;
+        whenShown(TExitDialog::kTextId, [&](HWND) {
+            asked = true;
+            post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, during);
+            driver_->pumpUntilIdle();
+            EXPECT_EQ(shownPage(), page_) << "the page stays while it asks";
+            driver_->key(VK_ESCAPE);
+        });
+        post(*page_, TMyScreen::CM_CONFIRM_QUIT);
+        driver_->pumpUntilIdle();
+        // The change is looked at again once the loop has ended.
+        driver_->advanceClock(200);
+        EXPECT_TRUE(asked);
+        if (during) {
+            ASSERT_TRUE(shownPage());
+            EXPECT_EQ(shownPage()->objectName, "PG2");
+        } else {
+            EXPECT_EQ(stage_->GetFirstChild(), nullptr);
+        }
+    }
+}
+
+TEST_F(PageCommands, AQuitClickedTwiceAsksOnce) {
+    int questions = 0;
+    driver_->backend().setIdleHandler([&] {
+        for (HWND h : platform::win::allWindows())
+            if (IsWindowVisible(h) && GetDlgItem(h, TExitDialog::kTextId)) {
+                ++questions;
+                driver_->key(VK_ESCAPE);
+                return true;
+            }
+        return false;
+    });
+    post(*page_, TMyScreen::CM_CONFIRM_QUIT);
+    post(*page_, TMyScreen::CM_CONFIRM_QUIT);
+    driver_->pumpUntilIdle();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(shownPage(), page_);
+}
+
 class PagePrinting : public PageCommands {
 protected:
     void SetUp() override {

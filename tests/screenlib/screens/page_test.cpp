@@ -109,6 +109,42 @@ TEST_P(StagePages, AChangeAskedForWhileThePageLoadsIsMadeOnceTheLoadingEnds) {
     EXPECT_EQ(shownPage(), now) << "a retry served already changes nothing";
 }
 
+TEST_P(StagePages, AChangeAskedForWhileTheNextPageIsMadeWaitsUntilItIsShown) {
+    // PGBAD's picture is missing: its set-up shows the loader's box, whose
+    // modal loop runs the queue while the stage is in the middle of the change.
+    buildPages("0", "TMyScreen PGBAD = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 1, \"nofile.bmp\", 0, 0, 0, "
+                    "\"MN\", 0;\n");
+    showStage();
+    struct Case {
+        const char* during; // null: the page is removed (the quit sequence)
+    };
+    for (const Case c : {Case{"PG2"}, Case{nullptr}}) {
+        SCOPED_TRACE(c.during ? c.during : "(removal)");
+        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PG1");
+        driver_->pumpUntilIdle();
+        ASSERT_TRUE(shownPage());
+        bool boxShown = false;
+        whenShown(0xFFFF, [&](HWND) {
+            boxShown = true;
+            post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, c.during);
+            driver_->pumpUntilIdle();
+            driver_->key(VK_RETURN);
+        });
+        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PGBAD");
+        driver_->pumpUntilIdle();
+        // The change is looked at again once the loop has ended.
+        driver_->advanceClock(200);
+        EXPECT_TRUE(boxShown);
+        if (c.during) {
+            ASSERT_TRUE(shownPage());
+            EXPECT_EQ(shownPage()->objectName, "PG2");
+            EXPECT_EQ(stage_->NumChildren(), 1u);
+        } else {
+            EXPECT_EQ(stage_->NumChildren(), 0u);
+        }
+    }
+}
+
 TEST_P(StagePages, ThePageCopiesItsPixelsToTheClipboardAndClosesIt) {
     buildPages();
     showStage();
