@@ -200,16 +200,32 @@ Result<ResolvedPath> resolvePath(std::string_view dos) {
         return fail(std::string("drive ") + abs->drive + ": is not mapped");
     ResolvedPath r;
     r.dos.drive = abs->drive;
-    r.linuxPath = *root;
-    struct stat st;
-    r.exists = ::stat(root->c_str(), &st) == 0;
+    std::vector<std::string> names;
+    names.reserve(abs->parts.size());
+    std::string whole = *root;
     for (const std::string& part : abs->parts) {
         auto name = cp1252ToUtf8(part);
         if (!name)
             return fail("'" + part + "': " + name.error());
-        std::string exact = joinLinux(r.linuxPath, *name);
+        whole = joinLinux(whole, *name);
+        names.push_back(std::move(*name));
+    }
+    struct stat st;
+    // Names are mostly given as they are on disk: then one look-up of the
+    // whole path answers for every folder on the way.
+    if (!names.empty() && ::lstat(whole.c_str(), &st) == 0) {
+        r.linuxPath = std::move(whole);
+        r.dos.parts = abs->parts;
+        r.exists = true;
+        return r;
+    }
+    r.linuxPath = *root;
+    r.exists = ::stat(root->c_str(), &st) == 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& part = abs->parts[i];
+        std::string exact = joinLinux(r.linuxPath, names[i]);
         if (r.exists && ::lstat(exact.c_str(), &st) != 0) {
-            std::vector<std::string> found = folderCache().caseMatches(r.linuxPath, *name);
+            std::vector<std::string> found = folderCache().caseMatches(r.linuxPath, names[i]);
             if (found.size() > 1)
                 return fail("'" + part + "' matches several names in " + r.linuxPath);
             if (found.size() == 1) {
