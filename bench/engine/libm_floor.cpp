@@ -60,9 +60,17 @@ void castTheDays() {
     }
 }
 
-double replay(const std::vector<Call>& list) {
+// With `chained`, each argument waits for the result before it (adding 0.0
+// times it leaves the argument as it was, but the processor cannot start the
+// call early): the calls one after another, as a cast's dependent steps make
+// them. Without, the processor may overlap calls, as it does a cast's
+// independent ones. A cast's own floor lies between the two.
+template <bool chained> double replay(const std::vector<Call>& list) {
     double sum = 0.0;
-    for (const Call& c : list) {
+    for (const Call& recorded : list) {
+        Call c = recorded;
+        if (chained)
+            c.a += 0.0 * sum;
         switch (c.fn) {
         case kSin:
             sum += __real_sin(c.a);
@@ -99,10 +107,12 @@ double replay(const std::vector<Call>& list) {
 }
 
 // One iteration replays one cast's calls, the 28 casts in turn: the time is
-// per cast. Range -1: every call in the cast's order; 0..: one function's
-// calls alone, from a list of their own (no dispatch between functions).
+// per cast. Range -2: every call in the cast's order, chained; -1: the same,
+// free to overlap; 0..: one function's calls alone, from a list of their own
+// (no dispatch between functions), free to overlap.
 void BM_LibmReplay(benchmark::State& state) {
-    const int only = static_cast<int>(state.range(0));
+    const bool chained = state.range(0) == -2;
+    const int only = chained ? -1 : static_cast<int>(state.range(0));
     std::vector<std::vector<Call>> lists;
     long n = 0;
     for (const auto& cast : casts) {
@@ -114,10 +124,10 @@ void BM_LibmReplay(benchmark::State& state) {
     }
     size_t day = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(replay(lists[day]));
+        benchmark::DoNotOptimize(chained ? replay<true>(lists[day]) : replay<false>(lists[day]));
         day = day + 1 == lists.size() ? 0 : day + 1;
     }
-    state.SetLabel(only < 0 ? "all, in order" : kFnName[only]);
+    state.SetLabel(chained ? "all, in order, chained" : only < 0 ? "all, in order" : kFnName[only]);
     state.counters["calls/cast"] = static_cast<double>(n) / static_cast<double>(lists.size());
 }
 
@@ -176,7 +186,7 @@ int main(int argc, char** argv) {
             std::printf(" %s %.1f", kFnName[f], static_cast<double>(count[f]) / kDays);
     std::printf(", all %.1f\n", static_cast<double>(all) / kDays);
 
-    auto* b = benchmark::RegisterBenchmark("BM_LibmReplay", BM_LibmReplay)->Arg(-1);
+    auto* b = benchmark::RegisterBenchmark("BM_LibmReplay", BM_LibmReplay)->Arg(-2)->Arg(-1);
     for (int f = 0; f < kFnCount; ++f)
         if (count[f] != 0)
             b->Arg(f);
