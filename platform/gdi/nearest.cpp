@@ -12,7 +12,7 @@
 namespace platform::gdi {
 
 namespace {
-constexpr int kBlockSide = 16; // colours per side of what one fill covers
+constexpr int kBlockSide = 32; // colours per side of what one fill covers
 
 int distance(const Rgb& e, Rgb c) {
     int dr = int(e.r) - c.r, dg = int(e.g) - c.g, db = int(e.b) - c.b;
@@ -36,36 +36,6 @@ bool beatsOver(const Rgb& a, int ia, const Rgb& f, int jf, const int lo[3], int 
         least += fk * fk - ak * ak - 2 * c * (fk - ak);
     }
     return least > 0 || (least == 0 && ia < jf);
-}
-
-// The entries of `from` that can be nearest to some colour of the box: those
-// no farther from the box than the farthest colour of the box is from the
-// entry that is best at its worst.
-void keepPossible(const std::vector<Rgb>& colors, const std::vector<int>& from, const int lo[3], int side,
-                  std::vector<int>& out) {
-    auto reach = [&](const Rgb& e, int& near, int& far) {
-        near = far = 0;
-        for (int k = 0; k < 3; ++k) {
-            const int below = channel(e, k) - lo[k], above = lo[k] + side - 1 - channel(e, k);
-            const int inside = below < 0 ? -below : above < 0 ? -above : 0;
-            const int outside = std::max(std::abs(below), std::abs(above));
-            near += inside * inside;
-            far += outside * outside;
-        }
-    };
-    int bound = 1 << 30;
-    for (int e : from) {
-        int near, far;
-        reach(colors[static_cast<std::size_t>(e)], near, far);
-        bound = std::min(bound, far);
-    }
-    out.clear();
-    for (int e : from) {
-        int near, far;
-        reach(colors[static_cast<std::size_t>(e)], near, far);
-        if (near <= bound)
-            out.push_back(e);
-    }
 }
 
 // The nearest of a short list is the least of distance << 8 | index, which
@@ -101,8 +71,13 @@ inline int nearestOfFour(const std::int16_t* rg, const std::int16_t* bi, std::ui
 }
 } // namespace
 
+struct NearestColors::Entries {
+    int count = 0;
+    std::uint8_t index[256];
+};
+
 void NearestColors::assign(const Rgb* colors, int count) {
-    colors_.assign(colors, colors + std::max(0, count));
+    colors_.assign(colors, colors + std::clamp(count, 0, 256));
     cells_.assign(colors_.empty() ? 0 : 1u << 3 * kBits, kUnfilled);
     shorts_.assign(1, Short{});
     longs_.clear();
@@ -134,57 +109,77 @@ int NearestColors::searchAll(const Rgb* colors, int count, Rgb c) {
     return best;
 }
 
+// The entries of `from` that can be nearest to some colour of the box: those
+// no farther from the box than the farthest colour of the box is from the
+// entry that is best at its worst.
+void NearestColors::keepPossible(const Entries& from, const int lo[3], int side, Entries& out) const {
+    int nearOf[256];
+    int bound = 1 << 30;
+    for (int i = 0; i < from.count; ++i) {
+        const Rgb& e = colors_[from.index[i]];
+        int near = 0, far = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int below = channel(e, k) - lo[k], above = lo[k] + side - 1 - channel(e, k);
+            const int inside = std::max(0, std::max(-below, -above));
+            const int outside = std::max(std::abs(below), std::abs(above));
+            near += inside * inside;
+            far += outside * outside;
+        }
+        nearOf[i] = near;
+        bound = std::min(bound, far);
+    }
+    out.count = 0;
+    for (int i = 0; i < from.count; ++i)
+        if (nearOf[i] <= bound)
+            out.index[out.count++] = from.index[i];
+}
+
 void NearestColors::fillBlock(std::uint32_t v) {
-    const int lo[3] = {static_cast<int>(v >> 16 & 0xF0), static_cast<int>(v >> 8 & 0xF0),
-                       static_cast<int>(v & 0xF0)};
-    std::vector<int> all(colors_.size()), candidates;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = static_cast<int>(i);
-    keepPossible(colors_, all, lo, kBlockSide, candidates);
+    constexpr std::uint32_t m = 256 - kBlockSide;
+    const int lo[3] = {static_cast<int>(v >> 16 & m), static_cast<int>(v >> 8 & m), static_cast<int>(v & m)};
+    Entries all, candidates;
+    all.count = static_cast<int>(colors_.size());
+    for (int i = 0; i < all.count; ++i)
+        all.index[i] = static_cast<std::uint8_t>(i);
+    keepPossible(all, lo, kBlockSide, candidates);
     fillBox(lo, kBlockSide, candidates);
 }
 
-// Fills the cells of a box given the entries (in index order) that can be
-// nearest to some colour of it.
-void NearestColors::fillBox(const int lo[3], int side, const std::vector<int>& candidates) {
+// Fills the cells of a box given the entries that can be nearest to some
+// colour of it.
+void NearestColors::fillBox(const int lo[3], int side, const Entries& candidates) {
     auto color = [&](int e) -> const Rgb& { return colors_[static_cast<std::size_t>(e)]; };
+    const std::uint8_t* first = candidates.index;
+    const std::uint8_t* last = first + candidates.count;
     // The box is one entry's when the entry nearest to one of its colours beats every other all over it.
     const Rgb at{static_cast<BYTE>(lo[0]), static_cast<BYTE>(lo[1]), static_cast<BYTE>(lo[2])};
-    int a = candidates[0];
-    for (int e : candidates)
-        if (distance(color(e), at) < distance(color(a), at))
-            a = e;
-    bool single = true;
-    for (int f : candidates)
-        if (f != a && !beatsOver(color(a), a, color(f), f, lo, side)) {
-            single = false;
-            break;
-        }
+    int a = *first;
+    for (const std::uint8_t* e = first; e != last; ++e)
+        if (distance(color(*e), at) < distance(color(a), at))
+            a = *e;
+    const bool single = std::all_of(
+        first, last, [&](int f) { return f == a || beatsOver(color(a), a, color(f), f, lo, side); });
     if (single) {
         setCells(lo, side, static_cast<std::uint16_t>(a));
         return;
     }
     if (side == 256 >> kBits) {
-        std::vector<int> kept;
-        for (int e : candidates) {
-            bool beaten = false;
-            for (int f : candidates)
-                if (f != e && beatsOver(color(f), f, color(e), e, lo, side)) {
-                    beaten = true;
-                    break;
-                }
-            if (!beaten)
-                kept.push_back(e);
-        }
+        // Not an entry that another beats all over the cell.
+        Entries kept;
+        for (const std::uint8_t* e = first; e != last; ++e)
+            if (std::none_of(first, last, [&](int f) {
+                    return f != *e && beatsOver(color(f), f, color(*e), *e, lo, side);
+                }))
+                kept.index[kept.count++] = *e;
         setCells(lo, side, listOf(kept));
         return;
     }
     const int half = side / 2;
-    std::vector<int> part;
+    Entries part;
     for (int i = 0; i < 8; ++i) {
         const int plo[3] = {lo[0] + (i & 4 ? half : 0), lo[1] + (i & 2 ? half : 0),
                             lo[2] + (i & 1 ? half : 0)};
-        keepPossible(colors_, candidates, plo, half, part);
+        keepPossible(candidates, plo, half, part);
         fillBox(plo, half, part);
     }
 }
@@ -198,25 +193,26 @@ void NearestColors::setCells(const int lo[3], int side, std::uint16_t cell) {
             std::fill_n(cells_.begin() + (((r << kBits) + g) << kBits) + b0, n, cell);
 }
 
-std::uint16_t NearestColors::listOf(const std::vector<int>& entries) {
-    if (entries.size() == 1)
-        return static_cast<std::uint16_t>(entries[0]);
+std::uint16_t NearestColors::listOf(const Entries& entries) {
+    const int n = entries.count;
+    if (n == 1)
+        return entries.index[0];
     std::uint64_t hash = 14695981039346656037ull;
-    for (int e : entries)
-        hash = (hash ^ static_cast<std::uint64_t>(e)) * 1099511628211ull;
+    for (int i = 0; i < n; ++i)
+        hash = (hash ^ entries.index[i]) * 1099511628211ull;
     auto same = [&](std::uint16_t cell) {
         if (cell < kFirstLong) {
             const Short& s = shorts_[cell - kFirstShort];
-            for (std::size_t i = 0; i < 4; ++i)
-                if (s.bi[2 * i + 1] != entries[std::min(i, entries.size() - 1)])
+            for (int i = 0; i < 4; ++i)
+                if (s.bi[2 * i + 1] != entries.index[std::min(i, n - 1)])
                     return false;
-            return entries.size() <= 4;
+            return n <= 4;
         }
         const std::uint32_t* p = longs_.data() + (cell - kFirstLong);
-        if (p[0] != entries.size())
+        if (p[0] != static_cast<std::uint32_t>(n))
             return false;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (p[1 + i] >> 24 != static_cast<std::uint32_t>(entries[i]))
+        for (int i = 0; i < n; ++i)
+            if (p[1 + i] >> 24 != entries.index[i])
                 return false;
         return true;
     };
@@ -224,10 +220,10 @@ std::uint16_t NearestColors::listOf(const std::vector<int>& entries) {
     if (it != known_.end() && same(it->second))
         return it->second;
     std::uint16_t cell;
-    if (entries.size() <= 4 && shorts_.size() < kFirstLong - kFirstShort) {
+    if (n <= 4 && shorts_.size() < kFirstLong - kFirstShort) {
         Short s{};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const int e = entries[std::min(i, entries.size() - 1)];
+        for (int i = 0; i < 4; ++i) {
+            const int e = entries.index[std::min(i, n - 1)];
             const Rgb& c = colors_[static_cast<std::size_t>(e)];
             s.rg[2 * i] = c.r;
             s.rg[2 * i + 1] = c.g;
@@ -236,13 +232,13 @@ std::uint16_t NearestColors::listOf(const std::vector<int>& entries) {
         }
         cell = static_cast<std::uint16_t>(kFirstShort + shorts_.size());
         shorts_.push_back(s);
-    } else if (longs_.size() + 1 + entries.size() + kFirstLong < kSearchAll) {
+    } else if (longs_.size() + 1 + static_cast<std::size_t>(n) + kFirstLong < kSearchAll) {
         cell = static_cast<std::uint16_t>(kFirstLong + longs_.size());
-        longs_.push_back(static_cast<std::uint32_t>(entries.size()));
-        for (int e : entries) {
-            const Rgb& c = colors_[static_cast<std::size_t>(e)];
-            longs_.push_back(std::uint32_t(e) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 |
-                             c.b);
+        longs_.push_back(static_cast<std::uint32_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t e = entries.index[i];
+            const Rgb& c = colors_[e];
+            longs_.push_back(e << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
         }
     } else {
         return kSearchAll;

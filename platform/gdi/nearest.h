@@ -74,13 +74,15 @@ private:
         std::int16_t bi[8];
     };
 
+    struct Entries; // of the table, in index order
     // The answer for a colour whose cell holds no single index.
     int resolve(std::uint32_t v);
     void mapBlock(const std::uint32_t* in, std::size_t count, const Values& value, std::uint32_t* to);
     void fillBlock(std::uint32_t v);
-    void fillBox(const int lo[3], int side, const std::vector<int>& candidates);
+    void fillBox(const int lo[3], int side, const Entries& candidates);
+    void keepPossible(const Entries& from, const int lo[3], int side, Entries& out) const;
     void setCells(const int lo[3], int side, std::uint16_t cell);
-    std::uint16_t listOf(const std::vector<int>& entries);
+    std::uint16_t listOf(const Entries& entries);
     int searchLong(std::uint16_t cell, std::uint32_t v) const;
 
     bool ready_ = false;
