@@ -180,6 +180,28 @@ void BM_PlainSearchThroughPalette(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSearchThroughPalette)->Arg(0)->Arg(1);
 
+// The picture as a 32-bit bitmap copied onto the 8-bit screen, each pixel
+// the nearest colour of the screen's palette (as pictures drawn with
+// StretchDIBits or SetDIBitsToDevice are).
+void BM_RgbBitmapToPaletteScreen(benchmark::State& state) {
+    const Picture p;
+    PaletteScreen s(static_cast<int>(state.range(0)));
+    Surface picture(640, 480, 32);
+    HDC pdc = makeSurfaceDC(picture, POINT{0, 0}, Region(RECT{0, 0, 640, 480}));
+    HDC mem = CreateCompatibleDC(pdc);
+    HBITMAP bm = CreateCompatibleBitmap(pdc, 640, 480);
+    SelectObject(mem, bm);
+    for (int y = 0; y < 480; ++y)
+        std::copy_n(p.px.rgb.data() + y * 640, 640, surfaceOf(bm)->row(y));
+    for (auto _ : state)
+        BitBlt(s.dc, 0, 0, 640, 480, mem, 0, 0, SRCCOPY);
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+    DeleteDC(mem);
+    DeleteObject(bm);
+    DeleteDC(pdc);
+}
+BENCHMARK(BM_RgbBitmapToPaletteScreen)->Arg(0)->Arg(1);
+
 // A 640 x 480 picture of varied colours read back as an 8-bit DIB through
 // the 8-bit screen's palette: 0 the default one (a table of its own), 1 a
 // page palette of 256 colours (the palette's table).

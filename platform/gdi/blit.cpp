@@ -1,10 +1,10 @@
 // Block transfers: BitBlt, StretchBlt, PatBlt.
 
+#include "platform/gdi/nearest.h"
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 
 namespace platform::gdi {
 
@@ -13,7 +13,7 @@ namespace {
 // Converts source device values into destination device values.
 class Converter {
 public:
-    Converter(const Surface* src, const Dc& dst) : src_(src), dst_(dst) {
+    Converter(const Surface* src, const Dc& dst) {
         if (!src)
             return;
         int dd = dst.depth();
@@ -24,28 +24,36 @@ public:
             for (int i = 0; i < 256; ++i)
                 table_[static_cast<size_t>(i)] =
                     dst.pictureValue(src->colorOf(static_cast<std::uint32_t>(i)));
+        } else {
+            // Colours onto a palette device: the nearest entry of the DC's
+            // palette, through its inverse table, and that entry's value.
+            const PaletteObj& pal = dst.palette();
+            nearest_ = &pal.nearestColors();
+            for (size_t i = 0; i < pal.entries.size() && i < entryValue_.size(); ++i)
+                entryValue_[i] = dst.paletteEntryValue(static_cast<int>(i));
         }
     }
     bool identity() const { return identity_; }
+    // Converts whole rows where the source holds colours.
+    bool mapsRows() const { return nearest_ != nullptr; }
     std::uint32_t operator()(std::uint32_t v) {
         if (identity_)
             return v;
         if (!table_.empty())
             return table_[v & 0xFF];
-        auto it = cache_.find(v);
-        if (it != cache_.end())
-            return it->second;
-        std::uint32_t out = dst_.pictureValue(src_->colorOf(v));
-        cache_.emplace(v, out);
-        return out;
+        const int k =
+            nearest_->find(Rgb{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)});
+        return k < 0 ? 0 : entryValue_[static_cast<size_t>(k)];
+    }
+    void row(const std::uint32_t* in, std::size_t n, std::uint32_t* out) {
+        nearest_->mapRow(in, n, entryValue_, out);
     }
 
 private:
-    const Surface* src_;
-    const Dc& dst_;
     bool identity_ = false;
     std::vector<std::uint32_t> table_;
-    std::unordered_map<std::uint32_t, std::uint32_t> cache_;
+    NearestColors* nearest_ = nullptr;
+    NearestColors::Values entryValue_{};
 };
 
 // Source offset of destination pixel i of n, for a source of m pixels.
@@ -153,6 +161,15 @@ bool blitCore(Dc& dst, int x, int y, int w, int h, const Surface* src, int sx, i
             if (needSrc && (syy < 0 || syy >= src->height()))
                 continue;
             std::uint32_t* row = out->row(py);
+            if (needSrc && !stretch && code == 0xCC && convert.mapsRows()) {
+                // Colours onto a palette device, a row at a time.
+                int x0 = std::max<int>(r.left, dr.left - sl),
+                    x1 = std::min<int>(r.right, dr.left - sl + src->width());
+                if (x0 < x1)
+                    convert.row(src->row(syy) + (sl - dr.left) + x0, static_cast<std::size_t>(x1 - x0),
+                                row + x0);
+                continue;
+            }
             if (needSrc && !stretch && convert.identity()) {
                 // Rows in the same format, one to one.
                 int x0 = std::max<int>(r.left, dr.left - sl),

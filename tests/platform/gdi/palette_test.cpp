@@ -265,6 +265,67 @@ TEST(Palette, ReadingBackToFewBitsGivesTheNearestTableEntry) {
     DeleteObject(fewPal);
 }
 
+// Colours copied onto an 8-bit screen show the nearest colour of the DC's
+// palette, ties to the lower index, whether rows are copied whole (SRCCOPY)
+// or a pixel at a time (another operation, or a stretch).
+TEST(Palette, ColoursCopiedOntoThePaletteScreenGetTheNearestEntry) {
+    constexpr int kW = 300, kH = 60;
+    Canvas screen(kW, kH, 8);
+    Canvas rgb(4, 4, 32);
+    MemBitmap picture(rgb.dc, kW, kH);
+    std::uint32_t seed = 777;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            // Random colours, and greys between neighbouring entries.
+            picture.pixels().setPixel(x, y,
+                                      x % 2 ? seed >> 8 : static_cast<std::uint32_t>(x) % 256 * 0x010101u);
+        }
+    // 200 colours that all get a free system entry, every tenth a repeat.
+    auto entry = [](int i) {
+        const int k = i % 10 == 9 ? i - 1 : i;
+        return PALETTEENTRY{static_cast<BYTE>(k * 53 + 7), static_cast<BYTE>(k * 29),
+                            static_cast<BYTE>(k * 131), 0};
+    };
+    LogPal page(200, entry);
+    HPALETTE pal = CreatePalette(page.lp());
+    HPALETTE def = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    for (HPALETTE through : {pal, def}) {
+        SelectPalette(screen.dc, through, FALSE);
+        RealizePalette(screen.dc);
+        std::vector<platform::gdi::Rgb> colors(GetPaletteEntries(through, 0, 0, nullptr));
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            PALETTEENTRY e;
+            GetPaletteEntries(through, static_cast<UINT>(i), 1, &e);
+            colors[i] = {e.peRed, e.peGreen, e.peBlue};
+        }
+        const std::string name = through == pal ? "page palette" : "default palette";
+        for (int way = 0; way < 3; ++way) {
+            PatBlt(screen.dc, 0, 0, kW, kH, BLACKNESS);
+            if (way == 0)
+                BitBlt(screen.dc, 0, 0, kW, kH, picture.dc, 0, 0, SRCCOPY);
+            else if (way == 1)
+                BitBlt(screen.dc, 0, 0, kW, kH, picture.dc, 0, 0, SRCPAINT); // onto black: the source
+            else
+                StretchBlt(screen.dc, 0, 0, kW, kH, picture.dc, 0, 0, kW, kH, SRCCOPY);
+            int wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const platform::gdi::Rgb c = picture.pixels().rgbAt(x, y);
+                    const int want = platform::gdi::NearestColors::searchAll(
+                        colors.data(), static_cast<int>(colors.size()), c);
+                    if (!(screen.surface->rgbAt(x, y) == colors[static_cast<std::size_t>(want)]) &&
+                        wrong++ < 3)
+                        ADD_FAILURE() << name << ", way " << way << ": pixel " << x << "," << y
+                                      << " is not entry " << want;
+                }
+            EXPECT_EQ(wrong, 0) << name << ", way " << way;
+        }
+    }
+    SelectPalette(screen.dc, def, FALSE);
+    DeleteObject(pal);
+}
+
 TEST(Palette, EveryPaletteCallIsHarmlessAtThirtyTwoBits) {
     Canvas screen(2, 2, 32);
     EXPECT_EQ(GetDeviceCaps(screen.dc, BITSPIXEL), 32);
