@@ -78,12 +78,18 @@ struct Picture {
 };
 
 // The palettes a picture goes through: 0 the 20 static colours (the default
-// palette), 1 a page palette of 256 colours scattered over the cube.
+// palette), 1 a page palette of 256 colours scattered over the cube, 2 one of
+// 256 greys (many entries near every colour off the grey line).
 std::vector<PALETTEENTRY> paletteEntries(int which) {
     std::vector<PALETTEENTRY> out;
     if (which == 0) {
         for (const Rgb& c : kStaticColors)
             out.push_back(PALETTEENTRY{c.r, c.g, c.b, 0});
+        return out;
+    }
+    if (which == 2) {
+        for (int i = 0; i < 256; ++i)
+            out.push_back(PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0});
         return out;
     }
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -104,11 +110,11 @@ HPALETTE makePalette(const std::vector<PALETTEENTRY>& entries) {
 }
 
 // An 8-bit screen with palette `which` selected and realised: the default
-// one for 0, a page palette of its own for 1.
+// one for 0, a page palette of its own for the others.
 struct PaletteScreen : Screen {
     explicit PaletteScreen(int which) : Screen(8) {
-        if (which == 1) {
-            pal = makePalette(paletteEntries(1));
+        if (which != 0) {
+            pal = makePalette(paletteEntries(which));
             SelectPalette(dc, pal, FALSE);
         }
         RealizePalette(dc);
@@ -131,7 +137,7 @@ void BM_DibToDeviceThroughPalette(benchmark::State& state) {
         DeleteObject(p.toDevice(s.dc));
     state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
-BENCHMARK(BM_DibToDeviceThroughPalette)->Arg(0)->Arg(1);
+BENCHMARK(BM_DibToDeviceThroughPalette)->Arg(0)->Arg(1)->Arg(2);
 
 // The same after each change of the palette's colours, which forgets every
 // answer: the first use of a page palette. For 0, a page palette of the
@@ -152,7 +158,7 @@ void BM_DibToDeviceAfterPaletteChange(benchmark::State& state) {
     SelectPalette(s.dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
     DeleteObject(pal);
 }
-BENCHMARK(BM_DibToDeviceAfterPaletteChange)->Arg(0)->Arg(1);
+BENCHMARK(BM_DibToDeviceAfterPaletteChange)->Arg(0)->Arg(1)->Arg(2);
 
 // What the table replaces: the plain search of the palette for every pixel
 // of the same picture, each answer the entry's device value.
@@ -178,7 +184,7 @@ void BM_PlainSearchThroughPalette(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
-BENCHMARK(BM_PlainSearchThroughPalette)->Arg(0)->Arg(1);
+BENCHMARK(BM_PlainSearchThroughPalette)->Arg(0)->Arg(1)->Arg(2);
 
 // The picture as a 32-bit bitmap copied onto the 8-bit screen, each pixel
 // the nearest colour of the screen's palette (as pictures drawn with
@@ -282,8 +288,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const char* names[] = {"the static colours", "a page palette of 256 colours"};
-    for (int k = 0; k < 2; ++k) {
+    const char* names[] = {"the static colours", "a page palette of 256 colours",
+                           "a page palette of 256 greys"};
+    for (int k = 0; k < 3; ++k) {
         const std::string arg = "/" + std::to_string(k);
         if (double r =
                 reporter.ratio("BM_PlainSearchThroughPalette" + arg, "BM_DibToDeviceThroughPalette" + arg))

@@ -163,14 +163,36 @@ void NearestColors::fillBox(const int lo[3], int side, const Entries& candidates
         setCells(lo, side, static_cast<std::uint16_t>(a));
         return;
     }
-    if (side == 256 >> kBits) {
-        // Not an entry that another beats all over the cell.
-        Entries kept;
+    // Not an entry that another beats all over the box. Those nearest to its
+    // corners and its middle rule out most first, so that only a few are
+    // weighed against each other, in the cells.
+    Entries witnesses, possible;
+    for (int i = 0; i < 9; ++i) {
+        const int d = i == 8 ? side / 2 : side - 1;
+        const Rgb c{static_cast<BYTE>(lo[0] + (i & 4 || i == 8 ? d : 0)),
+                    static_cast<BYTE>(lo[1] + (i & 2 || i == 8 ? d : 0)),
+                    static_cast<BYTE>(lo[2] + (i & 1 || i == 8 ? d : 0))};
+        int w = *first;
         for (const std::uint8_t* e = first; e != last; ++e)
-            if (std::none_of(first, last, [&](int f) {
+            if (distance(color(*e), c) < distance(color(w), c))
+                w = *e;
+        if (std::find(witnesses.index, witnesses.index + witnesses.count, w) ==
+            witnesses.index + witnesses.count)
+            witnesses.index[witnesses.count++] = static_cast<std::uint8_t>(w);
+    }
+    auto keepUnbeaten = [&](const Entries& from, const Entries& by, Entries& out) {
+        const std::uint8_t *b0 = by.index, *b1 = by.index + by.count;
+        out.count = 0;
+        for (const std::uint8_t* e = from.index; e != from.index + from.count; ++e)
+            if (std::none_of(b0, b1, [&](int f) {
                     return f != *e && beatsOver(color(f), f, color(*e), *e, lo, side);
                 }))
-                kept.index[kept.count++] = *e;
+                out.index[out.count++] = *e;
+    };
+    keepUnbeaten(candidates, witnesses, possible);
+    if (side == 256 >> kBits) {
+        Entries kept;
+        keepUnbeaten(possible, possible, kept);
         setCells(lo, side, listOf(kept));
         return;
     }
@@ -179,7 +201,7 @@ void NearestColors::fillBox(const int lo[3], int side, const Entries& candidates
     for (int i = 0; i < 8; ++i) {
         const int plo[3] = {lo[0] + (i & 4 ? half : 0), lo[1] + (i & 2 ? half : 0),
                             lo[2] + (i & 1 ? half : 0)};
-        keepPossible(candidates, plo, half, part);
+        keepPossible(possible, plo, half, part);
         fillBox(plo, half, part);
     }
 }

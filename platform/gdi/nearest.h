@@ -1,15 +1,17 @@
 #pragma once
-// The nearest colour of a colour table, by squared RGB distance with ties to
-// the lower index, answered through an inverse table: the RGB cube in 32 x 32
-// x 32 cells of 8 x 8 x 8 colours, two bytes each (64 KB per table), small
-// enough to stay in a core's cache while a picture is mapped. A cell holds
-// the one entry nearest to all of its colours or, where the entries' borders
-// cross it, a list of the entries nearest to some of them, shared by every
-// cell with the same list. Cells are filled on first use, a block of 16 x 16
-// x 16 colours at a time: the block is split while more than one entry can be
-// nearest in a part, and an entry that another beats all over a cell is left
-// out of its list, so a search of the list gives exactly the answer of a
-// search of all entries. Owned by the table it serves; not thread-safe.
+// The nearest colour of a colour table (at most 256), by squared RGB
+// distance with ties to the lower index, answered through an inverse table:
+// the RGB cube in 32 x 32 x 32 cells of 8 x 8 x 8 colours, two bytes each
+// (64 KB per table), small enough to stay in a core's cache while a picture
+// is mapped. A cell holds the one entry nearest to all of its colours or,
+// where the entries' borders cross it, a list of the entries nearest to some
+// of them, shared by every cell with the same list (32 bytes a list of up to
+// four; about 100 KB of lists for 256 colours scattered over the cube).
+// Cells are filled on first use, a block of 32 x 32 x 32 colours at a time:
+// the block is split while more than one entry can be nearest in a part,
+// leaving out the entries that another beats all over the part, so a search
+// of a cell's list gives exactly the answer of a search of all entries.
+// Owned by the table it serves; not thread-safe.
 
 #include "platform/gdi/surface.h"
 
@@ -26,7 +28,7 @@ public:
     // What mapRow writes for each index; entries past the colours are never read.
     using Values = std::array<std::uint32_t, 256>;
 
-    // Takes a copy of the colours and forgets every answer.
+    // Takes a copy of the colours (the first 256) and forgets every answer.
     void assign(const Rgb* colors, int count);
     // Forgets the colours; ready() is false until the next assign().
     void clear();

@@ -82,6 +82,12 @@ TEST(NearestColors, AgreesWithThePlainSearch) {
                            static_cast<BYTE>(i % 2 * 255)});
     expectExact(ties, 1u << 22);
 
+    // A ramp of greys: many entries can be nearest in every cell off the grey line.
+    std::vector<Rgb> greys;
+    for (int i = 0; i < 256; ++i)
+        greys.push_back(Rgb{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)});
+    expectExact(greys, 1u << 21);
+
     expectExact({Rgb{10, 20, 30}}, 1u << 16);
 }
 
