@@ -13,6 +13,7 @@ namespace platform::gdi {
 
 namespace {
 constexpr int kBlockSide = 32; // colours per side of what one fill covers
+constexpr int kFew = 8;        // candidates weighed against each other without witnesses first
 
 int distance(const Rgb& e, Rgb c) {
     int dr = int(e.r) - c.r, dg = int(e.g) - c.g, db = int(e.b) - c.b;
@@ -39,32 +40,39 @@ bool beatsOver(const Rgb& a, int ia, const Rgb& f, int jf, const int lo[3], int 
 }
 
 // The nearest of a short list is the least of distance << 8 | index, which
-// also breaks ties to the lower index.
-inline int nearestOfFour(const std::int16_t* rg, const std::int16_t* bi, std::uint32_t v) {
+// also breaks ties to the lower index. `rg` and `bi` hold n entries (a
+// multiple of four), four to a 16-byte block of each.
+inline int nearestOf(const std::int16_t* rg, const std::int16_t* bi, int n, std::uint32_t v) {
 #if defined(__SSE2__)
-    const __m128i erg = _mm_load_si128(reinterpret_cast<const __m128i*>(rg));
-    const __m128i ebi = _mm_load_si128(reinterpret_cast<const __m128i*>(bi));
-    const __m128i drg =
-        _mm_sub_epi16(erg, _mm_set1_epi32(static_cast<int>((v >> 16 & 0xFF) | (v & 0xFF00) << 8)));
-    const __m128i db =
-        _mm_and_si128(_mm_sub_epi16(ebi, _mm_set1_epi32(static_cast<int>(v & 0xFF))), _mm_set1_epi32(0xFFFF));
-    const __m128i d = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
-    __m128i key = _mm_or_si128(_mm_slli_epi32(d, 8), _mm_srli_epi32(ebi, 16));
-    __m128i other = _mm_shuffle_epi32(key, _MM_SHUFFLE(1, 0, 3, 2));
-    __m128i less = _mm_cmplt_epi32(key, other);
-    key = _mm_or_si128(_mm_and_si128(less, key), _mm_andnot_si128(less, other));
-    other = _mm_shuffle_epi32(key, _MM_SHUFFLE(2, 3, 0, 1));
-    less = _mm_cmplt_epi32(key, other);
-    key = _mm_or_si128(_mm_and_si128(less, key), _mm_andnot_si128(less, other));
+    const __m128i prg = _mm_set1_epi32(static_cast<int>((v >> 16 & 0xFF) | (v & 0xFF00) << 8));
+    const __m128i pb = _mm_set1_epi32(static_cast<int>(v & 0xFF));
+    auto keys = [&](int i) {
+        const __m128i erg = _mm_load_si128(reinterpret_cast<const __m128i*>(rg + 16 * i));
+        const __m128i ebi = _mm_load_si128(reinterpret_cast<const __m128i*>(bi + 16 * i));
+        const __m128i drg = _mm_sub_epi16(erg, prg);
+        const __m128i db = _mm_and_si128(_mm_sub_epi16(ebi, pb), _mm_set1_epi32(0xFFFF));
+        const __m128i d = _mm_add_epi32(_mm_madd_epi16(drg, drg), _mm_madd_epi16(db, db));
+        return _mm_or_si128(_mm_slli_epi32(d, 8), _mm_srli_epi32(ebi, 16));
+    };
+    auto least = [](__m128i a, __m128i b) {
+        const __m128i less = _mm_cmplt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(less, a), _mm_andnot_si128(less, b));
+    };
+    __m128i key = keys(0);
+    for (int i = 1; i < n / 4; ++i)
+        key = least(key, keys(i));
+    key = least(key, _mm_shuffle_epi32(key, _MM_SHUFFLE(1, 0, 3, 2)));
+    key = least(key, _mm_shuffle_epi32(key, _MM_SHUFFLE(2, 3, 0, 1)));
     return _mm_cvtsi128_si32(key) & 0xFF;
 #else
     const int r = static_cast<int>(v >> 16 & 0xFF), g = static_cast<int>(v >> 8 & 0xFF),
               b = static_cast<int>(v & 0xFF);
     std::uint32_t best = ~0u;
-    for (int i = 0; i < 4; ++i) {
-        const int dr = rg[2 * i] - r, dg = rg[2 * i + 1] - g, db = bi[2 * i] - b;
+    for (int i = 0; i < n; ++i) {
+        const int k = i / 4 * 16 + i % 4 * 2;
+        const int dr = rg[k] - r, dg = rg[k + 1] - g, db = bi[k] - b;
         best = std::min(best, static_cast<std::uint32_t>(dr * dr + dg * dg + db * db) << 8 |
-                                  static_cast<std::uint32_t>(bi[2 * i + 1]));
+                                  static_cast<std::uint32_t>(bi[k + 1]));
     }
     return static_cast<int>(best & 0xFF);
 #endif
@@ -80,6 +88,7 @@ void NearestColors::assign(const Rgb* colors, int count) {
     colors_.assign(colors, colors + std::clamp(count, 0, 256));
     cells_.assign(colors_.empty() ? 0 : 1u << 3 * kBits, kUnfilled);
     shorts_.assign(1, Short{});
+    eights_.assign(2, Short{});
     longs_.clear();
     known_.clear();
     ready_ = true;
@@ -89,6 +98,7 @@ void NearestColors::clear() {
     colors_.clear();
     cells_.clear();
     shorts_.clear();
+    eights_.clear();
     longs_.clear();
     known_.clear();
     ready_ = false;
@@ -167,7 +177,7 @@ void NearestColors::fillBox(const int lo[3], int side, const Entries& candidates
     // corners and its middle rule out most first, so that only a few are
     // weighed against each other, in the cells.
     Entries witnesses, possible;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 9 && candidates.count > kFew; ++i) {
         const int d = i == 8 ? side / 2 : side - 1;
         const Rgb c{static_cast<BYTE>(lo[0] + (i & 4 || i == 8 ? d : 0)),
                     static_cast<BYTE>(lo[1] + (i & 2 || i == 8 ? d : 0)),
@@ -189,7 +199,10 @@ void NearestColors::fillBox(const int lo[3], int side, const Entries& candidates
                 }))
                 out.index[out.count++] = *e;
     };
-    keepUnbeaten(candidates, witnesses, possible);
+    if (candidates.count > kFew)
+        keepUnbeaten(candidates, witnesses, possible);
+    else
+        possible = candidates;
     if (side == 256 >> kBits) {
         Entries kept;
         keepUnbeaten(possible, possible, kept);
@@ -222,13 +235,18 @@ std::uint16_t NearestColors::listOf(const Entries& entries) {
     std::uint64_t hash = 14695981039346656037ull;
     for (int i = 0; i < n; ++i)
         hash = (hash ^ entries.index[i]) * 1099511628211ull;
+    // A list of four or eight: its entries, the last repeated to the end.
+    auto blocks = [&](std::uint16_t cell) -> const Short* {
+        return cell < kFirstEight ? &shorts_[cell - kFirstShort] : &eights_[2u * (cell - kFirstEight)];
+    };
     auto same = [&](std::uint16_t cell) {
         if (cell < kFirstLong) {
-            const Short& s = shorts_[cell - kFirstShort];
-            for (int i = 0; i < 4; ++i)
-                if (s.bi[2 * i + 1] != entries.index[std::min(i, n - 1)])
+            const int size = cell < kFirstEight ? 4 : 8;
+            const Short* s = blocks(cell);
+            for (int i = 0; i < size; ++i)
+                if (s[i / 4].bi[i % 4 * 2 + 1] != entries.index[std::min(i, n - 1)])
                     return false;
-            return n <= 4;
+            return n <= size;
         }
         const std::uint32_t* p = longs_.data() + (cell - kFirstLong);
         if (p[0] != static_cast<std::uint32_t>(n))
@@ -241,19 +259,27 @@ std::uint16_t NearestColors::listOf(const Entries& entries) {
     auto it = known_.find(hash);
     if (it != known_.end() && same(it->second))
         return it->second;
-    std::uint16_t cell;
-    if (n <= 4 && shorts_.size() < kFirstLong - kFirstShort) {
-        Short s{};
-        for (int i = 0; i < 4; ++i) {
+    auto fill = [&](Short* s, int size) {
+        for (int i = 0; i < size; ++i) {
             const int e = entries.index[std::min(i, n - 1)];
             const Rgb& c = colors_[static_cast<std::size_t>(e)];
-            s.rg[2 * i] = c.r;
-            s.rg[2 * i + 1] = c.g;
-            s.bi[2 * i] = c.b;
-            s.bi[2 * i + 1] = static_cast<std::int16_t>(e);
+            Short& b = s[i / 4];
+            const int k = i % 4 * 2;
+            b.rg[k] = c.r;
+            b.rg[k + 1] = c.g;
+            b.bi[k] = c.b;
+            b.bi[k + 1] = static_cast<std::int16_t>(e);
         }
+    };
+    std::uint16_t cell;
+    if (n <= 4 && shorts_.size() < kFirstEight - kFirstShort) {
         cell = static_cast<std::uint16_t>(kFirstShort + shorts_.size());
-        shorts_.push_back(s);
+        shorts_.emplace_back();
+        fill(&shorts_.back(), 4);
+    } else if (n <= 8 && eights_.size() / 2 < kFirstLong - kFirstEight) {
+        cell = static_cast<std::uint16_t>(kFirstEight + eights_.size() / 2);
+        eights_.resize(eights_.size() + 2);
+        fill(&eights_[eights_.size() - 2], 8);
     } else if (longs_.size() + 1 + static_cast<std::size_t>(n) + kFirstLong < kSearchAll) {
         cell = static_cast<std::uint16_t>(kFirstLong + longs_.size());
         longs_.push_back(static_cast<std::uint32_t>(n));
@@ -291,9 +317,13 @@ int NearestColors::resolve(std::uint32_t v) {
     }
     if (cell < kFirstShort)
         return cell;
-    if (cell < kFirstLong) {
+    if (cell < kFirstEight) {
         const Short& s = shorts_[cell - kFirstShort];
-        return nearestOfFour(s.rg, s.bi, v);
+        return nearestOf(s.rg, s.bi, 4, v);
+    }
+    if (cell < kFirstLong) {
+        const Short& s = eights_[2u * (cell - kFirstEight)];
+        return nearestOf(s.rg, s.bi, 8, v);
     }
     if (cell == kSearchAll)
         return searchAll(colors_.data(), static_cast<int>(colors_.size()),
@@ -303,11 +333,13 @@ int NearestColors::resolve(std::uint32_t v) {
 
 // Without a branch on what a cell holds (one mispredicts for pixels of
 // every colour): every pixel as if its cell held one index, then those
-// whose cells hold a short list, kept aside, then the others.
+// whose cells hold a list, kept aside, as if it were of four, then of
+// eight, then the others.
 void NearestColors::mapBlock(const std::uint32_t* in, std::size_t count, const Values& value,
                              std::uint32_t* to) {
     const std::uint16_t* cells = cells_.data();
     const Short* shorts = shorts_.data();
+    const Short* eights = eights_.data();
     std::uint32_t at[kBlock];
     std::uint16_t aside[kBlock];
     std::size_t i = 0;
@@ -335,14 +367,24 @@ void NearestColors::mapBlock(const std::uint32_t* in, std::size_t count, const V
     for (std::size_t j = 0; j < kept; ++j) {
         i = aside[j];
         const std::uint32_t cell = cells[at[i]];
-        const std::uint32_t isShort = cell < kFirstLong;
-        // shorts[0] stands in where the cell holds none.
-        const Short& s = shorts[(cell - kFirstShort) & (0u - isShort)];
-        to[i] = value[static_cast<std::size_t>(nearestOfFour(s.rg, s.bi, in[i]))];
+        const std::uint32_t isFour = cell - kFirstShort < kFirstEight - kFirstShort;
+        // shorts[0] stands in where the cell holds no list of four.
+        const Short& s = shorts[(cell - kFirstShort) & (0u - isFour)];
+        to[i] = value[static_cast<std::size_t>(nearestOf(s.rg, s.bi, 4, in[i]))];
         aside[left] = static_cast<std::uint16_t>(i);
-        left += !isShort;
+        left += !isFour;
     }
+    std::size_t rest = 0;
     for (std::size_t j = 0; j < left; ++j) {
+        i = aside[j];
+        const std::uint32_t cell = cells[at[i]];
+        const std::uint32_t isEight = cell - kFirstEight < kFirstLong - kFirstEight;
+        const Short& s = eights[2u * ((cell - kFirstEight) & (0u - isEight))];
+        to[i] = value[static_cast<std::size_t>(nearestOf(s.rg, s.bi, 8, in[i]))];
+        aside[rest] = static_cast<std::uint16_t>(i);
+        rest += !isEight;
+    }
+    for (std::size_t j = 0; j < rest; ++j) {
         i = aside[j];
         to[i] = value[static_cast<std::size_t>(resolve(in[i]))];
     }

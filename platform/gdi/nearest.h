@@ -53,10 +53,12 @@ public:
     static int searchAll(const Rgb* colors, int count, Rgb c);
 
 private:
-    // Cell values: below kFirstShort the one nearest index; then a short
-    // list's place in shorts_ plus kFirstShort; then a long list's place in
+    // Cell values: below kFirstShort the one nearest index; then a list of
+    // four's place in shorts_ plus kFirstShort; then a list of eight's place
+    // in eights_ (by pairs) plus kFirstEight; then a long list's place in
     // longs_ plus kFirstLong; then the two marks.
     static constexpr std::uint16_t kFirstShort = 256;
+    static constexpr std::uint16_t kFirstEight = 0x6000;
     static constexpr std::uint16_t kFirstLong = 0x8000;
     static constexpr std::uint16_t kSearchAll = 0xFFFE; // no room for another list: search every colour
     static constexpr std::uint16_t kUnfilled = 0xFFFF;
@@ -69,8 +71,8 @@ private:
         return (v >> (16 + s - 2 * kBits) & (m << 2 * kBits)) | (v >> (8 + s - kBits) & (m << kBits)) |
                (v >> s & m);
     }
-    // A list of up to four entries, laid out for a search without branches:
-    // red and green, blue and index, the last entry repeated to the end.
+    // Four entries of a list, laid out for a search without branches: red
+    // and green, blue and index. A list of fewer repeats its last entry.
     struct alignas(16) Short {
         std::int16_t rg[8];
         std::int16_t bi[8];
@@ -90,10 +92,11 @@ private:
     bool ready_ = false;
     std::vector<Rgb> colors_;
     std::vector<std::uint16_t> cells_;
-    // The lists of the cells. shorts_[0] is no list. A long list is its
+    // The lists of the cells. shorts_[0] and eights_[0, 1] are no list;
+    // a list of eight takes two blocks of four. A long list is its
     // count, then that many entries, each index << 24 | RGB. known_ maps a
     // hash of a list's indices to its cell value.
-    std::vector<Short> shorts_;
+    std::vector<Short> shorts_, eights_;
     std::vector<std::uint32_t> longs_;
     std::unordered_map<std::uint64_t, std::uint16_t> known_;
 };
