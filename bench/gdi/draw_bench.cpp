@@ -160,6 +160,22 @@ void BM_DibToDeviceAfterPaletteChange(benchmark::State& state) {
 }
 BENCHMARK(BM_DibToDeviceAfterPaletteChange)->Arg(0)->Arg(1)->Arg(2);
 
+// A change of the palette's colours, then the nearest entry of one colour
+// (a pen or a brush on the new page): what a change costs where no picture
+// follows.
+void BM_PaletteChangeThenOneColour(benchmark::State& state) {
+    const std::vector<PALETTEENTRY> entries = paletteEntries(static_cast<int>(state.range(0)));
+    HPALETTE pal = makePalette(entries);
+    std::uint32_t i = 0;
+    for (auto _ : state) {
+        SetPaletteEntries(pal, 0, static_cast<UINT>(entries.size()), entries.data());
+        const std::uint32_t c = ++i * 2654435761u;
+        benchmark::DoNotOptimize(GetNearestPaletteIndex(pal, RGB(c >> 16, c >> 8, c)));
+    }
+    DeleteObject(pal);
+}
+BENCHMARK(BM_PaletteChangeThenOneColour)->Arg(0)->Arg(1)->Arg(2);
+
 // What the table replaces: the plain search of the palette for every pixel
 // of the same picture, each answer the entry's device value.
 void BM_PlainSearchThroughPalette(benchmark::State& state) {

@@ -144,15 +144,15 @@ void NearestColors::keepPossible(const Entries& from, const int lo[3], int side,
             out.index[out.count++] = from.index[i];
 }
 
-void NearestColors::fillBlock(std::uint32_t v) {
-    constexpr std::uint32_t m = 256 - kBlockSide;
+void NearestColors::fill(std::uint32_t v, int side) {
+    const std::uint32_t m = 256u - static_cast<std::uint32_t>(side);
     const int lo[3] = {static_cast<int>(v >> 16 & m), static_cast<int>(v >> 8 & m), static_cast<int>(v & m)};
     Entries all, candidates;
     all.count = static_cast<int>(colors_.size());
     for (int i = 0; i < all.count; ++i)
         all.index[i] = static_cast<std::uint8_t>(i);
-    keepPossible(all, lo, kBlockSide, candidates);
-    fillBox(lo, kBlockSide, candidates);
+    keepPossible(all, lo, side, candidates);
+    fillBox(lo, side, candidates);
 }
 
 // Fills the cells of a box given the entries that can be nearest to some
@@ -309,10 +309,10 @@ int NearestColors::searchLong(std::uint16_t cell, std::uint32_t v) const {
     return static_cast<int>(best & 0xFF);
 }
 
-int NearestColors::resolve(std::uint32_t v) {
+int NearestColors::resolve(std::uint32_t v, int fillSide) {
     std::uint16_t cell = cells_[cellIndex(v)];
     if (cell == kUnfilled) {
-        fillBlock(v);
+        fill(v, fillSide);
         cell = cells_[cellIndex(v)];
     }
     if (cell < kFirstShort)
@@ -386,7 +386,7 @@ void NearestColors::mapBlock(const std::uint32_t* in, std::size_t count, const V
     }
     for (std::size_t j = 0; j < rest; ++j) {
         i = aside[j];
-        to[i] = value[static_cast<std::size_t>(resolve(in[i]))];
+        to[i] = value[static_cast<std::size_t>(resolve(in[i], kBlockSide))];
     }
 }
 

@@ -7,11 +7,12 @@
 // where the entries' borders cross it, a list of the entries nearest to some
 // of them, shared by every cell with the same list (32 bytes a list of up to
 // four; about 100 KB of lists for 256 colours scattered over the cube).
-// Cells are filled on first use, a block of 32 x 32 x 32 colours at a time:
-// the block is split while more than one entry can be nearest in a part,
-// leaving out the entries that another beats all over the part, so a search
-// of a cell's list gives exactly the answer of a search of all entries.
-// Owned by the table it serves; not thread-safe.
+// Cells are filled on first use: a block of 32 x 32 x 32 colours at a time
+// for a row of pixels, the one cell for a single colour. The part is split
+// while more than one entry can be nearest in it, leaving out the entries
+// that another beats all over it, so a search of a cell's list gives exactly
+// the answer of a search of all entries. Owned by the table it serves; not
+// thread-safe.
 
 #include "platform/gdi/surface.h"
 
@@ -40,7 +41,7 @@ public:
             return -1;
         const std::uint32_t v = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
         const std::uint16_t cell = cells_[cellIndex(v)];
-        return cell < kFirstShort ? cell : resolve(v);
+        return cell < kFirstShort ? cell : resolve(v, 256 >> kBits);
     }
 
     // For n pixels of 0x00RRGGBB: out[i] = value[nearest index] (0 where
@@ -79,10 +80,11 @@ private:
     };
 
     struct Entries; // of the table, in index order
-    // The answer for a colour whose cell holds no single index.
-    int resolve(std::uint32_t v);
+    // The answer for a colour whose cell holds no single index, filling the
+    // part of `fillSide` colours around it if the cell is not filled yet.
+    int resolve(std::uint32_t v, int fillSide);
     void mapBlock(const std::uint32_t* in, std::size_t count, const Values& value, std::uint32_t* to);
-    void fillBlock(std::uint32_t v);
+    void fill(std::uint32_t v, int side);
     void fillBox(const int lo[3], int side, const Entries& candidates);
     void keepPossible(const Entries& from, const int lo[3], int side, Entries& out) const;
     void setCells(const int lo[3], int side, std::uint16_t cell);
