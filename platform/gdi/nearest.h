@@ -6,7 +6,9 @@
 // is mapped. A cell holds the one entry nearest to all of its colours or,
 // where the entries' borders cross it, a list of the entries nearest to some
 // of them, shared by every cell with the same list (32 bytes a list of up to
-// four; about 100 KB of lists for 256 colours scattered over the cube).
+// four entries, 64 of up to eight: with their index, about 260 KB for 256
+// colours scattered over the cube, 10 KB for the 20 static colours or a ramp
+// of 256 greys).
 // Cells are filled on first use: a block of 32 x 32 x 32 colours at a time
 // for a row of pixels, the one cell for a single colour. The part is split
 // while more than one entry can be nearest in it, leaving out the entries

@@ -19,8 +19,8 @@ Rgb rgbOf(std::uint32_t v) {
 }
 
 // Every colour of the cube, or `sample` random ones, through find, mapRow
-// and mapRow24 (rows of one pixel more than a block, the last one's bytes
-// the end of the buffer).
+// and mapRow24 (rows of one pixel more than a block of pixels, the last
+// one's bytes the end of the buffer).
 void expectExact(const std::vector<Rgb>& colors, std::uint32_t sample) {
     NearestColors t;
     t.assign(colors.data(), static_cast<int>(colors.size()));
@@ -41,15 +41,22 @@ void expectExact(const std::vector<Rgb>& colors, std::uint32_t sample) {
             bgr[3 * i + 1] = static_cast<std::uint8_t>(row[i] >> 8);
             bgr[3 * i + 2] = static_cast<std::uint8_t>(row[i] >> 16);
         }
-        if (first / row.size() % 2)
+        // In turn: single colours first (filling one cell at a time), the
+        // 24-bit row first, the row first (filling blocks).
+        const std::uint32_t turn = first / static_cast<std::uint32_t>(row.size()) % 3;
+        std::vector<int> found(row.size());
+        if (turn == 0)
+            for (std::size_t i = 0; i < row.size(); ++i)
+                found[i] = t.find(rgbOf(row[i]));
+        if (turn == 1)
             t.mapRow24(bgr.get(), row.size(), value, out24.data());
         t.mapRow(row.data(), row.size(), value, out.data());
-        if (first / row.size() % 2 == 0)
+        if (turn != 1)
             t.mapRow24(bgr.get(), row.size(), value, out24.data());
         for (std::size_t i = 0; i < row.size() && wrong < 10; ++i) {
             int want =
                 NearestColors::searchAll(colors.data(), static_cast<int>(colors.size()), rgbOf(row[i]));
-            int got = t.find(rgbOf(row[i]));
+            int got = turn == 0 ? found[i] : t.find(rgbOf(row[i]));
             if (got != want || out[i] != value[static_cast<size_t>(want)] || out24[i] != out[i]) {
                 ++wrong;
                 ADD_FAILURE() << std::hex << row[i] << ": " << std::dec << got << ", row " << out[i]
