@@ -363,9 +363,11 @@ Result<std::vector<std::uint8_t>> packedFromBmpFile(std::string_view file) {
     std::size_t off = fh.bfOffBits >= sizeof fh + head ? fh.bfOffBits - sizeof fh : head;
     if (off > rest.size() || rest.size() - off < d->bitsSize)
         return fail("bitmap file shorter than its header says");
-    std::vector<std::uint8_t> packed(head + d->bitsSize);
-    std::memcpy(packed.data(), rest.data(), head);
-    std::memcpy(packed.data() + head, rest.data() + off, d->bitsSize);
+    // Filled by copying only: a picture's worth of zeros first would cost as much again.
+    std::vector<std::uint8_t> packed;
+    packed.reserve(head + d->bitsSize);
+    packed.insert(packed.end(), rest.data(), rest.data() + head);
+    packed.insert(packed.end(), rest.data() + off, rest.data() + off + d->bitsSize);
     return packed;
 }
 
