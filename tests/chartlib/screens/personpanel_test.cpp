@@ -661,6 +661,14 @@ TEST_F(PersonPanels, ANewNameOverASavedPersonStaysNewAfterAFailedOk) {
         EXPECT_EQ(takeMessages(), std::vector<int>{12});
     }
     EXPECT_FALSE(pageGot(CM_PERSON_OK));
+    // Nor does a refused name hand its fields to the person shown before it
+    // when another row is picked.
+    enter(*p, 0, {{F::Hour, "3"}});
+    ok(*p);
+    EXPECT_EQ(takeMessages(), std::vector<int>{12});
+    pickRow(*p, 0, 0);
+    EXPECT_EQ(p->userList->getInfo(2)->hour, 6);
+    EXPECT_TRUE(takeMessages().empty());
 }
 
 TEST_F(PersonPanels, ADeletionShowsTheOtherPersonAgainUnderItsOwnName) {
