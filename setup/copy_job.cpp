@@ -122,10 +122,32 @@ bool CopyJob::startFile(const std::string& target, bool replaces, bool existed) 
     return true;
 }
 
+void CopyJob::keepEarlier(const std::string& target) {
+    if (!rtl::isFile(target)) {
+        return;
+    }
+    const std::string earlier = earlierCopyOf(target);
+    (void)rtl::removeFile(earlier);
+    // Without a second name the file is replaced all the same, as before.
+    if (rtl::linkFile(target, earlier)) {
+        state_.made.kept.emplace_back(earlier, target);
+    }
+}
+
+void dropEarlierCopies(MadeByRun& made) {
+    for (const auto& [earlier, file] : made.kept) {
+        (void)rtl::removeFile(earlier);
+    }
+    made.kept.clear();
+}
+
 std::optional<std::string> CopyJob::moveStagedIn() {
     std::vector<std::pair<std::string, std::string>> listed;
     for (const Staged& file : staged_) {
         if (file.replaces) {
+            if (file.existed) {
+                keepEarlier(file.target);
+            }
             listed.emplace_back(file.temporary, file.target);
         }
     }
@@ -173,6 +195,13 @@ void CopyJob::dropKilledCopies() {
         if (staysInside(entry) && !listed(unfinishedCopyOf(entry))) {
             (void)rtl::removeFile(destinationFolder() + unfinishedCopyOf(entry));
         }
+        if (staysInside(entry) && !listed(earlierCopyOf(entry))) {
+            (void)rtl::removeFile(destinationFolder() + earlierCopyOf(entry));
+        }
+    }
+    if (const std::string* name = state_.list.message(kSettingsName);
+        name != nullptr && isPlainFileName(*name)) {
+        (void)rtl::removeFile(destinationFolder() + earlierCopyOf(*name));
     }
     auto folder = rtl::systemFolder();
     if (!folder) {
@@ -395,6 +424,9 @@ CopyStep CopyJob::writeSettings() {
         return error(kCannotMake, *failed);
     }
     const bool existed = name != nullptr && rtl::fileExists(path);
+    if (existed && isPlainFileName(*name)) {
+        keepEarlier(path);
+    }
     if (name == nullptr || !writeSettingsFile(destinationFolder(), *name, state_.setupFolder)) {
         view_.showError(state_.list.text(kSettingsFailed));
     }

@@ -45,6 +45,10 @@ struct CopyStep {
 // listed file's target nor the settings file is a file the copy reads.
 bool usableDestination(const SetupState& state, std::string_view destination);
 
+// Removes the earlier files that a run kept beside the files it replaced
+// (MadeByRun::kept): the installation is done and stays.
+void dropEarlierCopies(MadeByRun& made);
+
 class CopyJob {
 public:
     static constexpr std::size_t kBlockSize = 64000;
@@ -81,6 +85,10 @@ private:
     void dropKilledCopies();
     // Opens the temporary file of a target; false when it cannot be made.
     bool startFile(const std::string& target, bool replaces, bool existed);
+    // Gives a file about to be replaced a second name that keeps it until
+    // the installation is done (state.made.kept); the roll-back of a failed
+    // installation puts it back.
+    void keepEarlier(const std::string& target);
     // Removes the staged copy of a target, if any.
     void dropStaged(std::string_view target);
     // Moves every staged file over its target; the first target that could

@@ -5,6 +5,7 @@
 #include "platform/win/queue.h"
 #include "setup/background.h"
 #include "setup/copy_dialog.h"
+#include "setup/copy_job.h"
 #include "setup/delete_dialog.h"
 #include "setup/install_dialogs.h"
 #include "setup/resources.h"
@@ -56,7 +57,11 @@ int installWindow::runCopy() {
 
 bool installWindow::makeGroup() {
     SecondWait wait([] { platform::win::clearQueue(); });
-    return makeProgramGroup(state_, *this, wait);
+    if (!makeProgramGroup(state_, *this, wait))
+        return false;
+    // Installed: the earlier files it replaced are not needed any more.
+    dropEarlierCopies(state_.made);
+    return true;
 }
 
 void installWindow::runSuccess() {

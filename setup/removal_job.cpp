@@ -45,10 +45,11 @@ UINT RemovalJob::run(UINT command) {
 namespace {
 
 // What a killed installation left beside a file: the copy's unfinished
-// "~NAME", and the "NAME~..." files of the layer's whole-file writer (the
-// settings file). Links are removed, never followed.
+// "~NAME", the earlier file it kept ("~NAME~"), and the "NAME~..." files of the layer's whole-file writer
+// (the settings file). Links are removed, never followed.
 void removeTemporariesOf(const std::string& path) {
     (void)rtl::removeFile(unfinishedCopyOf(path));
+    (void)rtl::removeFile(earlierCopyOf(path));
     const std::string folder = path.substr(0, path.size() - fileNameOf(path).size());
     auto found = rtl::FileFinder::first(path + "~*", false);
     if (!found) {
@@ -85,6 +86,14 @@ UINT RemovalJob::deleteNext() {
             removeTemporariesOf(path);
         }
         return CM_DELETE_NEXT;
+    }
+    if (rollBack && made_ != nullptr) {
+        // The earlier installation's files this run replaced come back.
+        for (const auto& [earlier, file] : made_->kept) {
+            if (rtl::isFile(earlier)) {
+                (void)rtl::replaceFile(earlier, file);
+            }
+        }
     }
     removeFolders();
     fileIndex_ = 0;

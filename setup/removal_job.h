@@ -41,10 +41,10 @@ class RemovalJob {
 public:
     // `baseFolder` with its trailing backslash; the list, view, wait and
     // record are borrowed for the job's life. The roll-back deletes the files
-    // of `made` that are still files, then removes its folders deepest first,
-    // each when empty, then its menu items and the group when it is empty,
-    // and nothing else: what an earlier installation put there stays (no
-    // record: nothing is deleted). The removal program deletes the listed
+    // of `made` that are still files, puts back the earlier files it kept,
+    // then removes its folders deepest first, each when empty, then its menu
+    // items and the group when it is empty, and nothing else: what an
+    // earlier installation put there stays (no record: nothing is deleted). The removal program deletes the listed
     // files, walks up from the base folder and removes the three items.
     RemovalJob(const InstallList& list, std::string baseFolder, RemovalKind kind, RemovalView& view,
                SecondWait& wait, const MadeByRun* made = nullptr);

@@ -93,4 +93,8 @@ std::string unfinishedCopyOf(std::string_view path) {
     return std::string(path.substr(0, path.size() - name.size())) + "~" + std::string(name);
 }
 
+std::string earlierCopyOf(std::string_view path) {
+    return unfinishedCopyOf(path) + "~";
+}
+
 } // namespace setup

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "setup/install_list.h"
@@ -15,13 +16,17 @@ namespace setup {
 
 // What one run of the setup program made in the destination folder, for its
 // roll-back: files and folders that were not there before, as DOS paths in
-// the order they were made, and menu items. Files it replaced are not listed.
+// the order they were made, and menu items. Files it replaced are not among
+// its files: it keeps the earlier ones (kept) until it is done.
 struct MadeByRun {
     std::vector<std::string> files;
     std::vector<std::string> folders;
     // Titles of the Program Manager items it added to its group that the
     // group did not hold before.
     std::vector<std::string> items;
+    // Files it replaced, each with the name that keeps the earlier file until
+    // the installation is done: (earlier copy, file).
+    std::vector<std::pair<std::string, std::string>> kept;
 };
 
 struct SetupState {
@@ -67,5 +72,9 @@ std::string_view fileNameOf(std::string_view path);
 // The name a copy writes before the file is whole: "~" before the file name,
 // in the same folder. A copy killed in the middle leaves it behind.
 std::string unfinishedCopyOf(std::string_view path);
+
+// The name that keeps a replaced file until the installation is done: "~"
+// before and after the file name, in the same folder.
+std::string earlierCopyOf(std::string_view path);
 
 } // namespace setup

@@ -344,6 +344,18 @@ Result<void> renameFile(std::string_view from, std::string_view to) {
     return {};
 }
 
+Result<void> linkFile(std::string_view from, std::string_view to) {
+    auto a = linuxOf(from);
+    if (!a)
+        return fail(a.error());
+    auto b = linuxOf(to);
+    if (!b)
+        return fail(b.error());
+    if (::link(a->c_str(), b->c_str()) != 0)
+        return sysFail("link " + std::string(from));
+    return {};
+}
+
 namespace {
 
 // Syncs the folder that holds `linuxPath`, so that a rename in it is durable.

@@ -109,6 +109,10 @@ Result<void> makeFolder(std::string_view dosPath);
 Result<void> removeFolder(std::string_view dosPath); // fails when not empty
 Result<void> removeFile(std::string_view dosPath);
 Result<void> renameFile(std::string_view from, std::string_view to);
+// A second name for an existing file (a hard link): both name the same bytes
+// until one is replaced. Fails when `to` exists or the file system has no
+// links.
+Result<void> linkFile(std::string_view from, std::string_view to);
 // Renames `from` over `to` in one step, replacing an existing `to` (a reader
 // sees the old file or the new one, never none), then syncs the folder of
 // `to` so that the rename survives a crash. Both must be on one Linux file

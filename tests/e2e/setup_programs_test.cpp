@@ -663,17 +663,19 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
          "N\xE3o foi poss\xEDvel criar o grupo Korvelanta",
          {"connect PROGMAN|PROGMAN -> no"},
          {"README.TXT"}},
-        // What an earlier installation put there stays: the files this run
-        // replaced and the user's own, with the folder that holds them.
+        // What an earlier installation put there stays as it was: the files
+        // this run replaced, its settings and the user's own, with the folder
+        // that holds them.
         {"over an earlier installation",
          [](SetupPrograms& t) {
              t.put("c/APPS/KORV/LEIAME.TXT", "earlier");
+             t.put("c/APPS/KORV/KORVELAN.INI", "CdPath = F:\r\n");
              t.put("c/APPS/KORV/PESSOAS.DAT", "the user's persons");
              t.recorder->setAnswering(false);
          },
          "N\xE3o foi poss\xEDvel criar o grupo Korvelanta",
          {"connect PROGMAN|PROGMAN -> no"},
-         {"KORV", "KORV/LEIAME.TXT", "KORV/PESSOAS.DAT", "README.TXT"}},
+         {"KORV", "KORV/KORVELAN.INI", "KORV/LEIAME.TXT", "KORV/PESSOAS.DAT", "README.TXT"}},
         // Cancelled while the first file is copied: nothing of ours is left.
         {"cancel confirmed", [](SetupPrograms&) {}, "", {}, {"README.TXT"}},
     };
@@ -710,6 +712,12 @@ TEST_F(SetupPrograms, AFailedInstallationIsRolledBack) {
         // Every copied file is gone; the parent that holds something else
         // stays, and so do the system files.
         EXPECT_EQ(tree("c/APPS"), c.left) << c.name;
+        for (const auto& [file, bytes] :
+             std::map<std::string, std::string>{{"LEIAME.TXT", "earlier"},
+                                                {"KORVELAN.INI", "CdPath = F:\r\n"},
+                                                {"PESSOAS.DAT", "the user's persons"}})
+            if (c.left.count("KORV/" + file))
+                EXPECT_EQ(get("c/APPS/KORV/" + file), bytes) << c.name;
         EXPECT_EQ(get("c/WINDOWS/SYSTEM/SHARED.DLL"), "older copy") << c.name;
         EXPECT_EQ(recorder->transcript(), c.shell) << c.name;
         EXPECT_TRUE(shell->groups().empty()) << c.name;
@@ -763,6 +771,14 @@ TEST_F(SetupPrograms, ACancelOverAnEarlierInstallationLeavesItWhole) {
             EXPECT_TRUE(fs::exists(left->items[i].desktopFile)) << left->items[i].title;
         }
     }
+    // Installed whole at last: the new version, and nothing kept beside it.
+    ASSERT_EQ(run(setup::Program::Install, "E:\\INSTALL.EXE",
+                  {press(kMessages[30], IDOK), typeFolder("C:\\KORV"), press(kMessages[47], IDOK)})
+                  .stepsLeft,
+              0u);
+    EXPECT_EQ(get("c/KORV/VEXMOOR.EXE"), get("e/VEXMOOR.EXE"));
+    for (const std::string& f : tree("c/KORV"))
+        EXPECT_EQ(fs::path(f).filename().string().find('~'), std::string::npos) << f;
 }
 
 // SIGTERM while the copy works, while the cancel question waits, or while the

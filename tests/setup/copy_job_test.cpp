@@ -332,6 +332,7 @@ TEST_F(CopyJobTest, TemporariesOfAKilledCopyAreTakenAway) {
     put("e/SETUP/DATA/B.DAT", "b");
     put("e/SETUP/SYS/CTL.DLL", "dll");
     put("c/KORV/~A.EXE", "half of an earlier copy");
+    put("c/KORV/~A.EXE~", "an A.EXE kept while a newer one was installed");
     put("c/KORV/DATA/~B.DAT", "half");
     put("c/WINDOWS/SYSTEM/~CTL.DLL", "half");
     put("c/KORV/~USER.DAT", "not ours");
@@ -343,6 +344,7 @@ TEST_F(CopyJobTest, TemporariesOfAKilledCopyAreTakenAway) {
         ASSERT_EQ(job.run(CM_COPY_BLOCK).next, CM_COPY_BLOCK);
     } // cancelled
     EXPECT_FALSE(fs::exists(at("c/KORV/~A.EXE")));
+    EXPECT_FALSE(fs::exists(at("c/KORV/~A.EXE~")));
     EXPECT_FALSE(fs::exists(at("c/KORV/DATA/~B.DAT")));
     EXPECT_FALSE(fs::exists(at("c/WINDOWS/SYSTEM/~CTL.DLL")));
     EXPECT_EQ(get("c/KORV/~USER.DAT"), "not ours");

@@ -142,6 +142,7 @@ TEST_F(RemovalTest, ListCannotReachOutsideTheBase) {
 TEST_F(RemovalTest, UninstTakesTheTemporariesOfAKilledInstallation) {
     put("c/KORV/A.EXE", "a");
     put("c/KORV/~A.EXE", "half of a newer copy");
+    put("c/KORV/~A.EXE~", "the earlier A.EXE, kept while a newer one was installed");
     put("c/KORV/DATA/~B.DAT", "half; B.DAT was never made");
     put("c/KORV/KORVELAN.INI~", "CdPa");
     put("c/KORV/KORVELAN.INI~123-0", "CdPath");
