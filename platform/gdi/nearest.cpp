@@ -399,6 +399,14 @@ void NearestColors::mapRow(const std::uint32_t* rgb, std::size_t n, const Values
         mapBlock(rgb + from, std::min(kBlock, n - from), value, out + from);
 }
 
+void NearestColors::mapRow(const std::uint32_t* rgb, std::size_t n, const std::uint32_t* value,
+                           std::uint32_t mask, std::uint32_t* out) {
+    Values masked{};
+    for (std::size_t i = 0; i < colors_.size(); ++i)
+        masked[i] = value[i] & mask;
+    mapRow(rgb, n, masked, out);
+}
+
 void NearestColors::mapRow24(const std::uint8_t* bgr, std::size_t n, const Values& value,
                              std::uint32_t* out) {
     if (colors_.empty()) {

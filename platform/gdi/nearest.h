@@ -49,6 +49,9 @@ public:
     // For n pixels of 0x00RRGGBB: out[i] = value[nearest index] (0 where
     // there are no colours).
     void mapRow(const std::uint32_t* rgb, std::size_t n, const Values& value, std::uint32_t* out);
+    // The same with value[] of an element per colour, each masked.
+    void mapRow(const std::uint32_t* rgb, std::size_t n, const std::uint32_t* value, std::uint32_t mask,
+                std::uint32_t* out);
     // The same for n pixels of a 24-bit DIB row: blue, green, red.
     void mapRow24(const std::uint8_t* bgr, std::size_t n, const Values& value, std::uint32_t* out);
 

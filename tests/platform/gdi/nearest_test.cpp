@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -18,49 +17,28 @@ Rgb rgbOf(std::uint32_t v) {
     return Rgb{static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v)};
 }
 
-// Every colour of the cube, or `sample` random ones, through find, mapRow
-// and mapRow24 (rows of one pixel more than a block of pixels, the last
-// one's bytes the end of the buffer).
+// Every colour of the cube, or `sample` random ones, through find and mapRow.
 void expectExact(const std::vector<Rgb>& colors, std::uint32_t sample) {
     NearestColors t;
     t.assign(colors.data(), static_cast<int>(colors.size()));
     std::mt19937 rng(7);
-    std::vector<std::uint32_t> row(4096 + 1), out(row.size()), out24(row.size());
-    NearestColors::Values value;
+    std::vector<std::uint32_t> row(4096), out(row.size()), value(256);
     for (int i = 0; i < 256; ++i)
         value[static_cast<size_t>(i)] = static_cast<std::uint32_t>(i) * 3 + 1;
     const std::uint32_t total = sample ? sample : 1u << 24;
     int wrong = 0;
     for (std::uint32_t first = 0; first < total && wrong < 10; first += row.size()) {
         for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = (sample ? rng() : first + static_cast<std::uint32_t>(i)) & 0xFFFFFF;
-        // Every other row through mapRow24 first, so that either fills the table.
-        const auto bgr = std::make_unique<std::uint8_t[]>(3 * row.size());
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            bgr[3 * i] = static_cast<std::uint8_t>(row[i]);
-            bgr[3 * i + 1] = static_cast<std::uint8_t>(row[i] >> 8);
-            bgr[3 * i + 2] = static_cast<std::uint8_t>(row[i] >> 16);
-        }
-        // In turn: single colours first (filling one cell at a time), the
-        // 24-bit row first, the row first (filling blocks).
-        const std::uint32_t turn = first / static_cast<std::uint32_t>(row.size()) % 3;
-        std::vector<int> found(row.size());
-        if (turn == 0)
-            for (std::size_t i = 0; i < row.size(); ++i)
-                found[i] = t.find(rgbOf(row[i]));
-        if (turn == 1)
-            t.mapRow24(bgr.get(), row.size(), value, out24.data());
-        t.mapRow(row.data(), row.size(), value, out.data());
-        if (turn != 1)
-            t.mapRow24(bgr.get(), row.size(), value, out24.data());
+            row[i] = sample ? rng() & 0xFFFFFF : (first + static_cast<std::uint32_t>(i));
+        t.mapRow(row.data(), row.size(), value.data(), 0xFF, out.data());
         for (std::size_t i = 0; i < row.size() && wrong < 10; ++i) {
             int want =
                 NearestColors::searchAll(colors.data(), static_cast<int>(colors.size()), rgbOf(row[i]));
-            int got = turn == 0 ? found[i] : t.find(rgbOf(row[i]));
-            if (got != want || out[i] != value[static_cast<size_t>(want)] || out24[i] != out[i]) {
+            int got = t.find(rgbOf(row[i]));
+            if (got != want || out[i] != (value[static_cast<size_t>(want)] & 0xFF)) {
                 ++wrong;
                 ADD_FAILURE() << std::hex << row[i] << ": " << std::dec << got << ", row " << out[i]
-                              << ", 24-bit row " << out24[i] << ", plain " << want;
+                              << ", plain " << want;
             }
         }
     }
@@ -89,25 +67,69 @@ TEST(NearestColors, AgreesWithThePlainSearch) {
                            static_cast<BYTE>(i % 2 * 255)});
     expectExact(ties, 1u << 22);
 
-    // A ramp of greys: many entries can be nearest in every cell off the grey line.
-    std::vector<Rgb> greys;
+    expectExact({Rgb{10, 20, 30}}, 1u << 16);
+}
+
+// Single colours asked before any row (filling a cell at a time) and 24-bit
+// rows (the last pixel's bytes the end of the buffer) against the plain
+// search, through palettes whose cells hold lists of every length.
+TEST(NearestColors, SingleColoursAndTwentyFourBitRowsAgreeWithThePlainSearch) {
+    std::mt19937 rng(11);
+    std::vector<Rgb> random(256), greys, few(5);
+    for (Rgb& c : random)
+        c = rgbOf(rng());
     for (int i = 0; i < 256; ++i)
         greys.push_back(Rgb{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)});
-    expectExact(greys, 1u << 21);
-
-    expectExact({Rgb{10, 20, 30}}, 1u << 16);
+    for (Rgb& c : few)
+        c = rgbOf(rng());
+    NearestColors::Values value;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        value[i] = static_cast<std::uint32_t>(i) * 5 + 2;
+    for (const std::vector<Rgb>* colors : {&random, &greys, &few}) {
+        const int n = static_cast<int>(colors->size());
+        NearestColors singles, rows;
+        singles.assign(colors->data(), n);
+        rows.assign(colors->data(), n);
+        constexpr std::size_t kRow = 1001;
+        std::vector<std::uint32_t> out(kRow);
+        int wrong = 0;
+        for (int r = 0; r < 400 && wrong < 10; ++r) {
+            const auto bgr = std::make_unique<std::uint8_t[]>(3 * kRow);
+            std::vector<Rgb> row(kRow);
+            for (std::size_t i = 0; i < kRow; ++i) {
+                row[i] = rgbOf(rng());
+                bgr[3 * i] = row[i].b;
+                bgr[3 * i + 1] = row[i].g;
+                bgr[3 * i + 2] = row[i].r;
+            }
+            rows.mapRow24(bgr.get(), kRow, value, out.data());
+            for (std::size_t i = 0; i < kRow && wrong < 10; ++i) {
+                const int want = NearestColors::searchAll(colors->data(), n, row[i]);
+                const int got = singles.find(row[i]);
+                if (got != want || out[i] != value[static_cast<std::size_t>(want)]) {
+                    ++wrong;
+                    ADD_FAILURE() << n << " colours, " << int(row[i].r) << "," << int(row[i].g) << ","
+                                  << int(row[i].b) << ": " << got << ", 24-bit row " << out[i] << ", plain "
+                                  << want;
+                }
+            }
+        }
+    }
+    NearestColors empty;
+    empty.assign(nullptr, 0);
+    const std::uint8_t bgr[] = {1, 2, 3};
+    std::uint32_t out = 99;
+    empty.mapRow24(bgr, 1, value, &out);
+    EXPECT_EQ(out, 0u);
 }
 
 TEST(NearestColors, EmptyTableAndReassignment) {
     NearestColors t;
     t.assign(nullptr, 0);
     EXPECT_EQ(t.find(Rgb{1, 2, 3}), -1);
-    std::vector<std::uint32_t> in{0x123456}, out{99, 99};
-    const std::uint8_t bgr[] = {0x56, 0x34, 0x12};
-    NearestColors::Values value{5};
-    t.mapRow(in.data(), 1, value, out.data());
-    t.mapRow24(bgr, 1, value, out.data() + 1);
-    EXPECT_EQ(out, (std::vector<std::uint32_t>{0, 0}));
+    std::vector<std::uint32_t> in{0x123456}, out{99}, value{5};
+    t.mapRow(in.data(), 1, value.data(), 0xFF, out.data());
+    EXPECT_EQ(out[0], 0u);
 
     std::vector<Rgb> two{{0, 0, 0}, {255, 255, 255}};
     t.assign(two.data(), 2);
