@@ -287,8 +287,10 @@ TStreamableBase* ipstream::readRecord(TStreamableBase* inPlace) {
     --depth_;
     if (readByte() != ']')
         failed_ = true;
-    if (!failed_)
+    if (!failed_) {
+        obj->readFinished();
         return obj;
+    }
 
     // A broken record is a missing object. A seek inside Read may have
     // started a new run, so the slot is only cleared when it is still ours.

@@ -25,6 +25,9 @@ public:
     // streams without a version marker).
     virtual void Read(ipstream& is, std::uint32_t version) = 0;
     virtual void Write(opstream& os) const = 0;
+    // Called by the reading stream once the object's whole record has been
+    // read without a failure (after Read and the record's end).
+    virtual void readFinished() {}
 };
 
 using TBuildFn = TStreamableBase* (*)();

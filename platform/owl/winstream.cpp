@@ -63,8 +63,18 @@ void TStreamableWindow::writeWindowBase(opstream& os) const {
     writeWindowSection(os);
 }
 
+TStreamableWindow::Attributes TStreamableWindow::current() const {
+    return Attributes{Attr.Style, Attr.ExStyle, Attr.X, Attr.Y, Attr.W, Attr.H, GetBkgndColor()};
+}
+
+void TStreamableWindow::readFinished() {
+    if (attributesRead_)
+        asRead_ = current();
+}
+
 void TStreamableWindow::readWindowSection(ipstream& is) {
     const int context = is.context();
+    attributesRead_ = false;
     const std::uint32_t saveFlags = is.readWord32();
     if (saveFlags & 1) {
         streamTop = true;
@@ -122,6 +132,10 @@ void TStreamableWindow::readWindowSection(ipstream& is) {
     dropPointer(is); // cursor module
     is >> cursor;
     SetBkgndColor(is.readWord32());
+    if (!(windowFlags & kNoAttributes)) {
+        stored_ = current();
+        attributesRead_ = true;
+    }
     // The child-list entry is the parent's last child.
     if ((saveFlags & 2) && Parent && is.good()) {
         TWindow* keep = Parent;
@@ -142,16 +156,30 @@ void TStreamableWindow::writeWindowSection(opstream& os) const {
     os << TResId(Title);
     const std::uint32_t flags = windowFlags | (HWindow ? kOnScreen : 0);
     os.writeWord32(flags);
+    Attributes a = current();
+    if (HWindow)
+        a.style = (a.style & 0xC6FFFFFFu) | (GetStyle() & 0x39000000u);
+    if (attributesRead_) {
+        // What reading made of the record, unchanged since: the record's.
+        auto keep = [](auto& v, auto read, auto stored) {
+            if (v == read)
+                v = stored;
+        };
+        keep(a.style, asRead_.style, stored_.style);
+        keep(a.exStyle, asRead_.exStyle, stored_.exStyle);
+        keep(a.x, asRead_.x, stored_.x);
+        keep(a.y, asRead_.y, stored_.y);
+        keep(a.w, asRead_.w, stored_.w);
+        keep(a.h, asRead_.h, stored_.h);
+        keep(a.bkgnd, asRead_.bkgnd, stored_.bkgnd);
+    }
     if (!(flags & kNoAttributes)) {
-        std::uint32_t style = Attr.Style;
-        if (HWindow)
-            style = (style & 0xC6FFFFFFu) | (GetStyle() & 0x39000000u);
-        os.writeWord32(style);
-        os.writeWord32(Attr.ExStyle);
-        os.writeWord32(ext16(Attr.X));
-        os.writeWord32(ext16(Attr.Y));
-        os.writeWord32(ext16(Attr.W));
-        os.writeWord32(ext16(Attr.H));
+        os.writeWord32(a.style);
+        os.writeWord32(a.exStyle);
+        os.writeWord32(ext16(a.x));
+        os.writeWord32(ext16(a.y));
+        os.writeWord32(ext16(a.w));
+        os.writeWord32(ext16(a.h));
         os.writeWord32(createParam);
     }
     os.writeWord32(ext16(Attr.Id));
@@ -175,5 +203,5 @@ void TStreamableWindow::writeWindowSection(opstream& os) const {
     os.writeObjectPointer(nullptr); // scroller
     os.writeObjectPointer(nullptr); // cursor module
     os << cursor;
-    os.writeWord32(GetBkgndColor());
+    os.writeWord32(a.bkgnd);
 }

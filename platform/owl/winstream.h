@@ -15,6 +15,12 @@
 //
 // Reading a window with a parent makes it the parent's child. The section
 // keeps the stream's context() while it reads or writes siblings.
+//
+// Readers of derived classes adjust what the section holds (pop-up styles,
+// a caption's frame added to the size, a background colour). Writing puts
+// back the record's value of every such attribute that still has the value
+// reading left it with, so that a window read and written again is the
+// record it was read from.
 
 #include "platform/bids/objstrm.h"
 #include "platform/owl/window.h"
@@ -38,6 +44,7 @@ public:
     std::uint32_t createParam = 0;
 
     const char* streamableName() const override { return "TWindow"; }
+    void readFinished() override;
     std::uint32_t classVersion() const override { return kSectionVersion; }
     void Read(ipstream& is, std::uint32_t version) override { readWindowSection(is); }
     void Write(opstream& os) const override { writeWindowSection(os); }
@@ -50,6 +57,19 @@ protected:
     void writeWindowBase(opstream& os) const;
     void readWindowSection(ipstream& is);
     void writeWindowSection(opstream& os) const;
+
+private:
+    // Style, extended style, x, y, w, h and background colour.
+    struct Attributes {
+        std::uint32_t style = 0, exStyle = 0;
+        std::int32_t x = 0, y = 0, w = 0, h = 0;
+        std::uint32_t bkgnd = 0;
+        bool operator==(const Attributes&) const = default;
+    };
+    Attributes current() const;
+    bool attributesRead_ = false;
+    Attributes stored_; // as the record holds them
+    Attributes asRead_; // as reading left them
 };
 
 // Registers "TWindow"; the layer does so when it loads.

@@ -223,17 +223,18 @@ void TMyAviWindow::Read(ipstream& is, std::uint32_t) {
     readMyWindowBase(is);
     startPos = is.readWord32();
     endPos = is.readWord32();
-    const std::string stored = readNameText(is);
+    storedName_ = readNameText(is);
+    readFileName_.clear();
     if (!is.good())
         return;
-    fileName = programState().folders.cdDir + stored;
+    fileName = readFileName_ = programState().folders.cdDir + storedName_;
 }
 
 void TMyAviWindow::Write(opstream& os) const {
     writeMyWindowBase(os);
     os.writeWord32(startPos);
     os.writeWord32(endPos);
-    writeNameText(os, fileName);
+    writeNameText(os, !readFileName_.empty() && fileName == readFileName_ ? storedName_ : fileName);
 }
 
 TMyAviWindow* TMyAviWindow::import(const char* name, const char* text, int& pos, TWindow* parent) {

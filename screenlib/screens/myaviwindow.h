@@ -103,4 +103,8 @@ private:
 
     bool sound(bool on);
     void postToParent(unsigned command);
+
+    // The name as the record holds it, and fileName as reading made it: a
+    // window written back stores the name without this machine's folder.
+    std::string storedName_, readFileName_;
 };

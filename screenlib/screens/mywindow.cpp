@@ -62,6 +62,12 @@ void TMyWindow::Write(opstream& os) const {
     writeMyWindow(os);
 }
 
+void TMyWindow::readFinished() {
+    TStreamableWindow::readFinished();
+    readCursorId_ = cursorId;
+    readFlags_ = flags;
+}
+
 void TMyWindow::readMyWindowBase(ipstream& is) {
     if (is.getVersion() != 0)
         is.readWord32();
@@ -82,6 +88,7 @@ void TMyWindow::readMyWindow(ipstream& is) {
     popupPos = TPoint(0, 0);
     paintStruct.reset();
     frameCount = childrenLoaded = holdRedraw = holdDraw = loading = 0;
+    fieldsRead_ = false;
     childNames.clear();
     images.clear();
     masks.clear();
@@ -134,6 +141,9 @@ void TMyWindow::readMyWindow(ipstream& is) {
     external = readShort32(is);
     if (!is.good())
         return;
+    storedCursorId_ = cursorId;
+    storedFlags_ = flags;
+    fieldsRead_ = true;
     if (cursorId == 0)
         cursorId = 1;
     if (flags == 0)
@@ -178,9 +188,9 @@ void TMyWindow::writeMyWindow(opstream& os) const {
     os.writeWord32(static_cast<std::uint32_t>(childNames.size()));
     for (const std::string& n : childNames)
         os.writeString(n);
-    os.writeWord16(cursorId);
+    os.writeWord16(fieldsRead_ && cursorId == readCursorId_ ? storedCursorId_ : cursorId);
     os.writeWord16(balloonId);
-    os.writeWord16(flags);
+    os.writeWord16(fieldsRead_ && flags == readFlags_ ? storedFlags_ : flags);
     writeShort32(os, balloonX);
     writeShort32(os, balloonY);
     os.writeObjectPointer(contour.get());

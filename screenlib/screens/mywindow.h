@@ -127,6 +127,7 @@ public:
     std::uint32_t classVersion() const override { return 1; }
     void Read(ipstream& is, std::uint32_t version) override;
     void Write(opstream& os) const override;
+    void readFinished() override;
 
     // --- text form (authoring)
     // Reads the parameters every screen object shares; nonzero on error.
@@ -193,6 +194,15 @@ protected:
     void readMyWindow(ipstream& is);
     void writeMyWindow(opstream& os) const;
 
+private:
+    // The cursor and flags as the record holds them and as reading left
+    // them (a cursor 0 and flags 0 read as defaults): one written back
+    // unchanged is the record's.
+    std::uint16_t storedCursorId_ = 0, storedFlags_ = 0;
+    std::uint16_t readCursorId_ = 0, readFlags_ = 0;
+    bool fieldsRead_ = false;
+
+protected:
     // The composed picture's part under `rect`, unless drawing is held.
     void drawComposed(TDC& dc, TRect& rect);
     // MousCursor and the window's cursor from `id`.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,7 @@
 #include "chartlib/screens/predictscreen.h"
 #include "main/owlmain.h"
 #include "platform/backend/headless/driver.h"
+#include "platform/bids/device.h"
 #include "platform/gdi/dib.h"
 #include "platform/owl/framewindow.h"
 #include "platform/owl/gdiobject.h"
@@ -34,6 +36,7 @@
 #include "screenlib/base/helptopic.h"
 #include "screenlib/base/knobject.h"
 #include "screenlib/base/topicparts.h"
+#include "screenlib/base/winfile.h"
 #include "screenlib/screens/balloon.h"
 #include "screenlib/screens/infoscreen.h"
 #include "screenlib/screens/mainapp.h"
@@ -508,6 +511,55 @@ TEST_F(Demo, PredictionPageHasItsChildrenAndATopicForEveryKey) {
                     ++topics;
                 }
     EXPECT_EQ(topics, 8 * 5 * 12);
+}
+
+// A window written as the window file writes a record: the stream-top
+// placeholder, then the window, after the stream's version marker.
+std::vector<std::uint8_t> recordBytes(TWindow& w) {
+    platform::bids::MemoryDevice out;
+    {
+        opstream os(out);
+        TStreamableWindow top;
+        top.streamTop = true;
+        w.SetParent(&top);
+        os.writeObject(top);
+        os.writeObjectPointer(dynamic_cast<TStreamableBase*>(&w));
+        w.SetParent(nullptr);
+    }
+    const std::vector<std::uint8_t>& all = out.bytes();
+    constexpr std::size_t kMarker = 5;
+    return std::vector<std::uint8_t>(all.begin() + std::min(kMarker, all.size()), all.end());
+}
+
+// A tool that reads the window file and writes it again changes nothing:
+// every stored object, read (with a data folder, which clips prefix to
+// their file names) and written back, is the record the file holds.
+TEST_F(Demo, EveryStoredWindowIsWrittenBackAsTheFileHoldsIt) {
+    Driver driver(800, 600, 8);
+    programState().folders.cdDir = "D:\\";
+    auto base = TBase::readBase("C:\\data\\base\\korvelan.db", "C:\\");
+    ASSERT_TRUE(base);
+    const TResourceWindowFile* file = base->windowFile();
+    ASSERT_TRUE(file && file->count() > 0);
+    std::ifstream raw(KORV_DEMO_PROGRAM "/data/base/korvelan.RF", std::ios::binary);
+    ASSERT_TRUE(raw);
+    for (int i = 0; i < file->count(); ++i) {
+        const std::string key = file->keyAt(i);
+        std::unique_ptr<TWindow> w(base->getObject(key.c_str()));
+        ASSERT_TRUE(w) << key;
+        const TResourceItem* item = file->index()->Get(i);
+        std::vector<std::uint8_t> stored(static_cast<std::size_t>(item->size));
+        raw.seekg(file->origin() + item->position);
+        raw.read(reinterpret_cast<char*>(stored.data()), item->size);
+        ASSERT_TRUE(raw) << key;
+        const std::vector<std::uint8_t> written = recordBytes(*w);
+        const auto at = std::mismatch(written.begin(), written.end(), stored.begin(), stored.end());
+        EXPECT_TRUE(at.first == written.end() && at.second == stored.end())
+            << key << " (" << dynamic_cast<TStreamableBase*>(w.get())->streamableName()
+            << "): " << written.size() << " bytes written for " << stored.size() << ", first difference at "
+            << (at.first - written.begin());
+    }
+    programState().folders.cdDir.clear();
 }
 
 } // namespace

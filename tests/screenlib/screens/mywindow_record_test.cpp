@@ -5,7 +5,11 @@
 #include "platform/bids/device.h"
 #include "platform/win/msg.h"
 #include "screenlib/base/winfile.h"
+#include "screenlib/place/mapwindow.h"
+#include "screenlib/screens/myaviwindow.h"
 #include "screenlib/screens/mybutton.h"
+#include "screenlib/screens/myhelpwindow.h"
+#include "screenlib/screens/myintro.h"
 #include "tools/korvbase/classtable.h"
 
 #include <cstring>
@@ -143,6 +147,74 @@ TEST_F(StoredWindows, ReadingNormalisesCursorFlagsAndStyle) {
             EXPECT_EQ(back->Attr.ExStyle, static_cast<uint32>(WS_EX_TRANSPARENT));
         }
     }
+}
+
+// Readers turn some stored values into what the window needs (defaults for
+// a cursor and flags of 0, pop-up styles, a caption's frame around a stored
+// client size, the data folder before a clip's name, a black intro): a
+// window read and written again is still the record it was read from.
+TEST_F(StoredWindows, WhatReadersAdjustIsWrittenBackAsStored) {
+    programState().folders.cdDir = "K:\\DADOS\\";
+    auto plain = [] {
+        auto w = std::make_unique<TMyWindow>(nullptr);
+        w->cursorId = 0;
+        w->flags = 0;
+        w->Attr.Style = WS_CHILD;
+        return w;
+    };
+    auto popup = [] {
+        auto w = std::make_unique<TMyWindow>(nullptr);
+        w->flags = MW_POPUP;
+        w->Attr.ExStyle = 0;
+        return w;
+    };
+    auto help = [] {
+        auto w = std::make_unique<TMyPopupHelpWindow>(nullptr);
+        w->Attr.W = 300;
+        w->Attr.H = 200;
+        w->textWindowName = "HTXT";
+        return w;
+    };
+    auto clip = [] {
+        auto w = std::make_unique<TMyAviWindow>(nullptr);
+        w->fileName = "data\\video\\a.avi";
+        return w;
+    };
+    auto intro = [] {
+        auto w = std::make_unique<TMyIntroWindow>(nullptr);
+        w->videoName = "AVI";
+        return w;
+    };
+    const std::function<std::unique_ptr<TMyWindow>()> cases[] = {
+        plain,
+        popup,
+        help,
+        clip,
+        intro,
+        [] { return std::make_unique<TMyHelpWindow>(nullptr); },
+        [] { return std::make_unique<TMyMapOkDialog>(nullptr); }};
+    for (const auto& make : cases) {
+        const std::unique_ptr<TMyWindow> original = make();
+        const Bytes stored = writeToMemory(*original);
+        auto back = readWindow(stored);
+        ASSERT_TRUE(back) << original->streamableName();
+        EXPECT_EQ(writeToMemory(*back), stored) << original->streamableName();
+    }
+    // What reading made of them stands while they are in use.
+    auto* pop = dynamic_cast<TMyPopupHelpWindow*>(readWindow(writeToMemory(*help())).release());
+    ASSERT_TRUE(pop);
+    EXPECT_EQ(pop->Attr.W, 300 + 2 * GetSystemMetrics(SM_CXBORDER));
+    EXPECT_EQ(pop->Attr.H, 200 + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER));
+    // A window the program has changed since is written as it is now.
+    pop->Attr.W = 400;
+    auto moved = readWindow(writeToMemory(*pop));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->Attr.W, 400 + 2 * GetSystemMetrics(SM_CXBORDER));
+    delete pop;
+    auto* avi = dynamic_cast<TMyAviWindow*>(readWindow(writeToMemory(*clip())).release());
+    ASSERT_TRUE(avi);
+    EXPECT_EQ(avi->fileName, "K:\\DADOS\\data\\video\\a.avi");
+    delete avi;
 }
 
 TEST_F(StoredWindows, BadRecordsGiveMissingObjects) {
