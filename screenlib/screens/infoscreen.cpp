@@ -492,6 +492,10 @@ void TMyInfoScreen::clearInfo() {
         title->Invalidate(true);
     }
     deleteElement();
+    // Nothing shown offers a comment or a picture to copy; showing an
+    // object sets both again.
+    enableButton(CM_PLAY_COMMENT, false);
+    enableButton(CM_COPY_IMAGE, false);
     if (sound)
         playFoneMusic();
     Invalidate(true);

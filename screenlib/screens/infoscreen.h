@@ -118,7 +118,8 @@ public:
     // --- navigation
     // Shows the object NameInfObj names (not the one shown).
     void reloadObject();
-    // Empties the lists, the text, the title and the element.
+    // Empties the lists, the text, the title and the element; the comment
+    // and copy-picture buttons are disabled.
     void clearInfo();
     // Hides and shows again everything but an open zoomed picture.
     void hideInfo();

@@ -362,6 +362,24 @@ TEST_F(InfoPage, AReplacedCommentsLateNoticeLeavesTheNewOnePlaying) {
     EXPECT_FALSE(info_->sound);
 }
 
+// What empties the page also takes the comment button away: the home step
+// reached by going back, and an object the base lacks.
+TEST_F(InfoPage, NoCommentButtonIsLeftFromTheObjectShownBefore) {
+    enter(nullptr, true);
+    command(TMyInfoScreen::CM_GOTO_INFO, "OPIC");
+    ASSERT_TRUE(enabled(kComment));
+    command(TMyInfoScreen::CM_INFO_BACK);
+    ASSERT_FALSE(info_->infoObject);
+    EXPECT_FALSE(enabled(kComment)) << "back on the home step";
+    command(TMyInfoScreen::CM_GOTO_INFO, "OPIC");
+    ASSERT_TRUE(enabled(kComment));
+    command(TMyInfoScreen::CM_GOTO_INFO, "OMISSING");
+    ASSERT_FALSE(info_->infoObject);
+    EXPECT_FALSE(enabled(kComment)) << "an object the base lacks";
+    command(kComment);
+    EXPECT_FALSE(info_->sound);
+}
+
 // A comment or clip that cannot play gives the music back at once.
 TEST_F(InfoPage, WhatCannotPlayGivesTheMusicBack) {
     enter(nullptr, true);
