@@ -147,13 +147,20 @@ bool next(MSG& out, bool remove) {
         out.time = nowTicks();
         return true;
     }
-    if (takePosted(out, remove))
-        return true;
-    if (takeInput(out, remove))
-        return true;
-    if (!anyPosted() && nextPaint(out))
-        return true;
-    return nextTimer(out, remove);
+    for (;;) {
+        if (takePosted(out, remove))
+            return true;
+        if (takeInput(out, remove))
+            return true;
+        // Another thread (the audio thread's end notices) may have posted
+        // since the first look: that message comes first. Not looking again
+        // would skip the paint and report an empty queue with both waiting.
+        if (anyPosted())
+            continue;
+        if (nextPaint(out))
+            return true;
+        return nextTimer(out, remove);
+    }
 }
 
 } // namespace

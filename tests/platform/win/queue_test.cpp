@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using platform::backend::headless::Driver;
 
@@ -219,6 +221,40 @@ TEST_F(QueueTest, TimerOfADestroyedWindowStops) {
     driver.advanceClock(100);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(SetTimer(h, 5, 10), 0u);
+}
+
+// The audio thread posts its end notices while the program's thread pumps:
+// a pump that ends has delivered the paint that was waiting, wherever such
+// a post falls among the pump's looks at the queue.
+TEST_F(QueueTest, APostFromAnotherThreadDoesNotHideAWaitingPaint) {
+    int paints = 0;
+    a->recordPaint = false;
+    a->onPaint = [&](bool, const TRect&) { ++paints; };
+    std::atomic<int> budget{0}, sent{0}, handled{0};
+    std::atomic<bool> stop{false};
+    b->onPre = [&](MSG&) { ++handled; };
+    // Each post as soon as the one before has been handled, so that it
+    // often arrives just as the queue has been found empty.
+    std::thread poster([&, h = b->HWindow] {
+        while (!stop)
+            if (budget > 0 && handled == sent) {
+                --budget;
+                ++sent;
+                PostMessage(h, WM_COMMAND, 24060, 0);
+            }
+    });
+    int missed = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int before = paints;
+        a->Invalidate(false);
+        budget += 4;
+        driver.pumpUntilIdle();
+        missed += paints == before;
+    }
+    stop = true;
+    poster.join();
+    driver.pumpUntilIdle();
+    EXPECT_EQ(missed, 0);
 }
 
 TEST_F(QueueTest, PostFromAnotherThreadWakesTheLoop) {
