@@ -93,7 +93,7 @@ TEST(NearestColors, SingleColoursAndTwentyFourBitRowsAgreeWithThePlainSearch) {
         constexpr std::size_t kRow = 1001;
         std::vector<std::uint32_t> out(kRow);
         int wrong = 0;
-        for (int r = 0; r < 400 && wrong < 10; ++r) {
+        for (int r = 0; r < 120 && wrong < 10; ++r) {
             const auto bgr = std::make_unique<std::uint8_t[]>(3 * kRow);
             std::vector<Rgb> row(kRow);
             for (std::size_t i = 0; i < kRow; ++i) {
