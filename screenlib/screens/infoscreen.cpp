@@ -264,7 +264,7 @@ bool TMyInfoScreen::PreProcessMsg(MSG& msg) {
         closeHelpWindow();
         return true;
     case CM_INFO_AUTOPLAY:
-        autoplay();
+        autoplay(name);
         return true;
     default:
         return false;
@@ -343,7 +343,11 @@ void TMyInfoScreen::playComment() {
         playMusic(infoObject->sound.c_str());
 }
 
-void TMyInfoScreen::autoplay() {
+void TMyInfoScreen::autoplay(const std::string& posted) {
+    // Asked for by an object since replaced (a link followed before the
+    // request came): not the comment of the object shown now.
+    if (!posted.empty() && (!infoObject || infoObject->name != posted))
+        return;
     if (hasComment())
         playMusic(infoObject->sound.c_str());
     else
@@ -460,7 +464,7 @@ void TMyInfoScreen::reloadObject() {
             } else {
                 enableButton(CM_PLAY_COMMENT, infoObject->sndButton != 0);
                 if (infoObject->sndAuto)
-                    PostMessage(WM_COMMAND, CM_INFO_AUTOPLAY, 0);
+                    PostTextMessage(WM_COMMAND, CM_INFO_AUTOPLAY, infoObject->name.c_str());
             }
         }
     } else if (name.empty()) {

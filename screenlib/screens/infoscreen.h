@@ -172,7 +172,9 @@ private:
     void closeZoom();
     void playVideo(unsigned command);
     void playComment();
-    void autoplay();
+    // The comment of the object named (the one shown when none is), or the
+    // music without one.
+    void autoplay(const std::string& posted);
     // The home topic in the text pane, with its title.
     void showHomeTopic();
     // The topic in the text window, its title line in the title.

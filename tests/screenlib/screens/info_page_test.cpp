@@ -340,6 +340,18 @@ TEST_F(InfoPage, ACommentTakesTheMusicsPlaceAndGivesItBackWhereItStopped) {
     EXPECT_TRUE(music()->noticeWindow() == stage_->HWindow);
 }
 
+// Two links queued: the first object's comment, which plays on arrival, is
+// not played for the second, whose comment waits for its button.
+TEST_F(InfoPage, AnArrivalCommentAskedForByAnObjectLeftBeforeDoesNotPlay) {
+    enter(nullptr, true);
+    post(*info_, TMyInfoScreen::CM_GOTO_INFO, "OAUTO");
+    command(TMyInfoScreen::CM_GOTO_INFO, "OPIC");
+    ASSERT_TRUE(info_->infoObject && info_->infoObject->name == "OPIC");
+    EXPECT_FALSE(info_->sound);
+    ASSERT_TRUE(music());
+    EXPECT_EQ(music()->flagPlay, 1);
+}
+
 TEST_F(InfoPage, AReplacedCommentsLateNoticeLeavesTheNewOnePlaying) {
     enter("OPIC", true);
     EXPECT_TRUE(enabled(kComment));
