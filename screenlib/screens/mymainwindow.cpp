@@ -102,6 +102,10 @@ void TMyMainWindow::replaceObject(const char* name) {
     }
     HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     HotObjects& hot = programState().hot;
+    // Set while a page is replaced; a request that replaces nothing leaves
+    // it as it was, so that a page which had cleared it keeps its commands
+    // (the information page ignores its navigation while it is set).
+    const std::int16_t wasReplacing = hot.flagDelScreen;
     hot.flagDelScreen = 1;
     // Its destructor takes it down and clears its owner's field.
     delete hot.mBallon;
@@ -116,6 +120,7 @@ void TMyMainWindow::replaceObject(const char* name) {
         return;
     }
     if (current && current->objectName == name) {
+        hot.flagDelScreen = wasReplacing;
         ::SetCursor(previous);
         return;
     }
@@ -151,6 +156,10 @@ void TMyMainWindow::replaceObject(const char* name) {
         if (shown)
             shown->Invalidate(true);
         Invalidate(true);
+        if (!shown && current)
+            hot.flagDelScreen = wasReplacing;
+    } else {
+        hot.flagDelScreen = wasReplacing;
     }
     ::SetCursor(previous);
 }

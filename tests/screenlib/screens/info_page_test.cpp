@@ -250,6 +250,23 @@ TEST_F(InfoPage, BackToTheHomeStepShowsTheHomeTopicWithoutElementOrBackground) {
     EXPECT_EQ(shownAt(paneAt.x, paneAt.y), kBlue) << "no background left from the object";
 }
 
+// The menu bar's button of the page shown, or of a page the base lacks,
+// replaces nothing: the information page still follows its links.
+TEST_F(InfoPage, AskingForThePageShownLeavesItsNavigationWorking) {
+    enter("O01");
+    for (const char* page : {"MIS", "NOPAGE"}) {
+        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, page);
+        driver_->pumpUntilIdle();
+        ASSERT_EQ(shownPage(), info_) << page;
+        command(TMyInfoScreen::CM_GOTO_INFO, "O02");
+        ASSERT_TRUE(info_->infoObject) << page;
+        EXPECT_EQ(info_->infoObject->name, "O02") << page;
+        command(TMyInfoScreen::CM_INFO_BACK);
+        ASSERT_TRUE(info_->infoObject) << page;
+        EXPECT_EQ(info_->infoObject->name, "O01") << page;
+    }
+}
+
 TEST_F(InfoPage, PicturesByLinkAndTheEnlargedPicture) {
     enter("OPIC");
     ASSERT_TRUE(info_->imageList->currentPicture);

@@ -64,7 +64,7 @@ TEST_P(StagePages, PagesChangeByNameAndAnUnknownNameKeepsThePage) {
     EXPECT_EQ(second->menu->ButtonWithName("PG2")->state, 2);
 
     // The page shown already, and names the base does not hold: nothing
-    // changes, on either screen.
+    // changes, on either screen, and no page is being replaced.
     programState().hot.flagDelScreen = 0;
     for (const char* name : {"PG2", "NOPAGE", "pg1"}) {
         SCOPED_TRACE(name);
@@ -73,7 +73,7 @@ TEST_P(StagePages, PagesChangeByNameAndAnUnknownNameKeepsThePage) {
         EXPECT_EQ(shownPage(), second);
         EXPECT_EQ(stage_->NumChildren(), 1u);
         EXPECT_TRUE(second->menu);
-        EXPECT_EQ(programState().hot.flagDelScreen, 1);
+        EXPECT_EQ(programState().hot.flagDelScreen, 0);
         EXPECT_EQ(shownAt(100, 60), kGreen);
     }
 
