@@ -149,7 +149,8 @@ void TMyMapWindow::EvRButtonDown(uint keys, TPoint& p) {
     TMyWindow::EvRButtonDown(keys, p);
     if (okDialog)
         return;
-    pickedZone = zoneUnder;
+    // The zone goes with the cities listed: a right click that lists none
+    // (the sea, a land without cities) leaves both as they were.
     if (cityListWindow && cities && landUnder && programState().BASE) {
         const int first = cities->getNumObject(landUnder);
         int n = 0;
@@ -158,6 +159,7 @@ void TMyMapWindow::EvRButtonDown(uint keys, TPoint& p) {
                  c = cities->getObject(first + n))
                 ++n;
         if (n > 0 && cityListWindow->ClearData(static_cast<std::int16_t>(n))) {
+            pickedZone = zoneUnder;
             cityListWindow->SetLand(landUnder);
             for (int i = 0; i < n; ++i) {
                 const TCity* c = cities->getObject(first + i);

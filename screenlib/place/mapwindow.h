@@ -100,8 +100,8 @@ public:
     std::int16_t longit = 0;
     std::int16_t landUnder = 0; // name text of the land under the mouse; 0: none
     std::int16_t zoneUnder = 0;
-    std::int16_t pickedZone = 0;
-    std::int16_t pickedRow = 0; // row of the city picked in the list, from 1; 0: none
+    std::int16_t pickedZone = 0; // at a left click the zone under it; else that of the listed cities
+    std::int16_t pickedRow = 0;  // row of the city picked in the list, from 1; 0: none
     std::int16_t mapCursor = 0;
 
 protected:

@@ -332,3 +332,28 @@ TEST_F(Map, TheOpenMapIsForgottenWhenItGoes) {
     map_ = nullptr;
     EXPECT_EQ(programState().hot.MapWindow, nullptr);
 }
+
+TEST_F(Map, ACityPickCarriesTheZoneOfTheListedLandNotOfALaterRightClick) {
+    ASSERT_TRUE(open());
+    // A right click that lists nothing: on a land without cities, or on the
+    // sea after the mouse crossed land B. The list still shows A's cities.
+    struct Case {
+        int viaX, viaY, x, y;
+    } cases[] = {{20, 80, 20, 80}, {70, 20, 70, 80}};
+    for (const Case& c : cases) {
+        rightClick(20, 20); // land A, zone -180
+        ASSERT_EQ(list()->count, 25);
+        move(c.viaX, c.viaY);
+        rightClick(c.x, c.y);
+        EXPECT_EQ(list()->count, 25) << c.x << ", " << c.y;
+        EXPECT_EQ(list()->landLabel->text, "Alfa");
+        driver_->click(110, 22);
+        driver_->pumpUntilIdle();
+        ASSERT_TRUE(map_->okDialog);
+        map_->okDialog->SendMessage(WM_COMMAND, TMyMapOkDialog::kOkId, 0);
+        driver_->pumpUntilIdle();
+        EXPECT_EQ(map_->pickedRow, 1);
+        EXPECT_EQ(map_->pickedZone, -180) << c.x << ", " << c.y;
+        command(*map_, CM_MAP_CITY_CANCEL);
+    }
+}
