@@ -115,6 +115,10 @@ void TMyMapWindow::EvMouseMove(uint keys, TPoint& p) {
         mapCursor = 1;
         setCursorId(kArrowCursor);
     }
+    readPoint(p);
+}
+
+void TMyMapWindow::readPoint(const TPoint& p) {
     if (!readOut)
         return;
     const TMapPosition at = mapPosition(mapNumber, p);
@@ -135,6 +139,9 @@ void TMyMapWindow::EvLButtonUp(uint keys, TPoint& p) {
     TMyWindow::EvLButtonUp(keys, p);
     if (okDialog)
         return;
+    // The point released on: a map made under a still mouse (the second
+    // click of a double click that opened it) has seen no move.
+    readPoint(p);
     pickedZone = zoneUnder;
     // A point pick names no city of the list.
     pickedRow = 0;

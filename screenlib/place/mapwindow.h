@@ -108,6 +108,9 @@ protected:
     explicit TMyMapWindow(StreamingCtor s) : TMyWindow(s) {}
 
 private:
+    // Coordinates, land and zone of the point into the fields and the
+    // read-out; nothing without a read-out.
+    void readPoint(const TPoint& p);
     void openConfirmation();
     void closeConfirmation();
     void focusList();

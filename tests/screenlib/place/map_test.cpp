@@ -357,3 +357,32 @@ TEST_F(Map, ACityPickCarriesTheZoneOfTheListedLandNotOfALaterRightClick) {
         command(*map_, CM_MAP_CITY_CANCEL);
     }
 }
+
+TEST_F(Map, TheSecondClickOfADoubleClickOnEuropePicksThePointOfTheRegionalMap) {
+    buildBase(atlas() + "TMyMapWindow MAPE = 0, 0, 200, 150, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, \"LISTA\", "
+                        "\"LEITURA\";\n");
+    ASSERT_TRUE(base_);
+    base_->loadCmt();
+    map_ = onPage<TMyMapWindow>("MAPA");
+    ASSERT_TRUE(map_);
+    command(*map_, CM_LOAD_CHILDREN);
+    move(20, 80);
+    driver_->leftDown(20, 80);
+    driver_->leftUp(20, 80);
+    driver_->pumpUntilIdle();
+    ASSERT_EQ(posted(CM_DETAIL_MAP), 1);
+    // The regional map replaces the world map under the still mouse before
+    // the second click is taken, as the person panel does.
+    delete map_;
+    map_ = onPage<TMyMapWindow>("MAPE");
+    ASSERT_TRUE(map_);
+    command(*map_, CM_LOAD_CHILDREN);
+    driver_->leftDown(20, 80);
+    driver_->leftUp(20, 80);
+    driver_->pumpUntilIdle();
+    ASSERT_EQ(posted(CM_MAP_DONE), 1);
+    const TMapPosition p = mapPosition(2, TPoint(20, 80));
+    EXPECT_EQ(map_->latit, p.latit);
+    EXPECT_EQ(map_->longit, p.longit);
+    EXPECT_EQ(map_->pickedZone, 120);
+}
