@@ -475,6 +475,9 @@ void TMyInfoScreen::reloadObject() {
 }
 
 void TMyInfoScreen::clearInfo() {
+    // A clip that plays took the music off; deleted with its list, it never
+    // ends to give it back.
+    const bool clipPlayed = aviList && aviList->currentClip && aviList->currentClip->flagPlay;
     if (imageList)
         imageList->setListName(nullptr, 0);
     if (aviList)
@@ -500,7 +503,7 @@ void TMyInfoScreen::clearInfo() {
     // object sets both again.
     enableButton(CM_PLAY_COMMENT, false);
     enableButton(CM_COPY_IMAGE, false);
-    if (sound)
+    if (sound || clipPlayed)
         playFoneMusic();
     Invalidate(true);
 }

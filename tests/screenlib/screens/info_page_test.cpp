@@ -48,6 +48,7 @@ protected:
         writeBmp("pane.bmp", 100, 100, fill(kBlue));
         writeBmp("fon.bmp", 100, 100, fill(kRed));
         media_test::writeFileBytes(root_ + "/broken.avi", "RIFF....AVI not a clip");
+        ASSERT_TRUE(media_test::makeRleClip(root_ + "/good.avi"));
         programState().sound.FMLastPos = 0;
     }
     void TearDown() override {
@@ -99,6 +100,7 @@ protected:
             "TMyImageWindow P3 = 0, 0, 20, 10, 1, 0, 0, 0, 1, 0, 0, \"red.bmp\", 0, 0, 0, \"ZNONE\";\n"
             "TMyZoomImage Z1 = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"blue.bmp\", 0, 0, 0;\n"
             "TMyAviWindow VBAD = 0, 0, 32, 24, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, \"broken.avi\", 0, 0;\n"
+            "TMyAviWindow VGOOD = 0, 0, 32, 24, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, \"good.avi\", 0, 0;\n"
             "TMyWindow FON = 0, 0, 100, 100, 1, 0, 0, 0, 0x200, 0, 0, \"fon.bmp\", 0, 0, 0;\n"
             "TMyListImages LIMG = 100, 0, 100, 60, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 100, 50, 0;\n"
             "TMyListAvi LVID = 100, 60, 100, 40, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 100, 40, 0;\n"
@@ -108,6 +110,7 @@ protected:
             "TKnObject OPIC = \"T01\", \"MREL\", \"FON\", IMG { \"P1\", \"P2\", \"P3\" }, VID { \"VBAD\" }, "
             "\"comment.wav\", 1, 0;\n"
             "TKnObject OAUTO = \"T02\", 0, 0, 0, 0, \"comment.wav\", 1, 1;\n"
+            "TKnObject OVID = \"T04\", 0, 0, 0, VID { \"VGOOD\" }, 0, 0, 0;\n"
             "TKnObject OLONG = \"TLONG\", 0, 0, IMG { \"P2\" }, 0, 0, 0, 0;\n"
             "TKnObject OLOST = \"T03\", 0, 0, 0, 0, \"" +
             std::string(120, 'x') + ".wav\", 1, 0;\n";
@@ -428,6 +431,24 @@ TEST_F(InfoPage, WhatCannotPlayGivesTheMusicBack) {
         post(*info_, c.command);
         ASSERT_TRUE(waitFor([&] { return music() != nullptr && music()->flagPlay; })) << c.what;
         EXPECT_FALSE(info_->sound) << c.what;
+    }
+}
+
+// A link followed, or a step back, while a clip plays: the clip goes with
+// the object and the music it took off comes back.
+TEST_F(InfoPage, AnObjectLeftDuringItsClipGivesTheMusicBack) {
+    enter(nullptr, true);
+    for (unsigned leave :
+         {static_cast<unsigned>(TMyInfoScreen::CM_GOTO_INFO), static_cast<unsigned>(kBack)}) {
+        command(TMyInfoScreen::CM_GOTO_INFO, "OVID");
+        ASSERT_TRUE(info_->aviList->currentClip);
+        command(CM_VIDEO_PLAY);
+        ASSERT_EQ(info_->aviList->currentClip->flagPlay, 1) << leave;
+        ASSERT_FALSE(music()) << leave;
+        command(leave, "O01");
+        EXPECT_FALSE(info_->aviList->currentClip) << leave;
+        ASSERT_TRUE(music()) << leave;
+        EXPECT_EQ(music()->flagPlay, 1) << leave;
     }
 }
 
