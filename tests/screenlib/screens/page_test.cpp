@@ -111,15 +111,22 @@ TEST_P(StagePages, AChangeAskedForWhileThePageLoadsIsMadeOnceTheLoadingEnds) {
 
 TEST_P(StagePages, AChangeAskedForWhileTheNextPageIsMadeWaitsUntilItIsShown) {
     // PGBAD's picture is missing: its set-up shows the loader's box, whose
-    // modal loop runs the queue while the stage is in the middle of the change.
+    // modal loop runs the queue while the stage is in the middle of the
+    // change. PGKID's child has no picture: the box shows while the page
+    // loads its children.
     buildPages("0", "TMyScreen PGBAD = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 1, \"nofile.bmp\", 0, 0, 0, "
-                    "\"MN\", 0;\n");
+                    "\"MN\", 0;\n"
+                    "TMyWindow KIDBAD = 10, 10, 20, 20, 1, 0, 0, 0, 1, 0, 1, \"nofile.bmp\", 0, 0, 0;\n"
+                    "TMyScreen PGKID = 0, 0, 200, 150, 1, 0, 0, 0, 1, 0, 0, \"blue.bmp\", 0, 0, "
+                    "CH { \"KIDBAD\" }, \"MN\", 0;\n");
     showStage();
     struct Case {
+        const char* shown;
         const char* during; // null: the page is removed (the quit sequence)
     };
-    for (const Case c : {Case{"PG2"}, Case{nullptr}}) {
-        SCOPED_TRACE(c.during ? c.during : "(removal)");
+    for (const Case c : {Case{"PGBAD", "PG2"}, Case{"PGBAD", nullptr}, Case{"PGKID", "PG2"},
+                         Case{"PGKID", nullptr}}) {
+        SCOPED_TRACE(std::string(c.shown) + " then " + (c.during ? c.during : "(removal)"));
         post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PG1");
         driver_->pumpUntilIdle();
         ASSERT_TRUE(shownPage());
@@ -130,7 +137,7 @@ TEST_P(StagePages, AChangeAskedForWhileTheNextPageIsMadeWaitsUntilItIsShown) {
             driver_->pumpUntilIdle();
             driver_->key(VK_RETURN);
         });
-        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PGBAD");
+        post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, c.shown);
         driver_->pumpUntilIdle();
         // The change is looked at again once the loop has ended.
         driver_->advanceClock(200);
