@@ -428,7 +428,17 @@ void TMyMenu::openPopup(LPARAM param) {
         if (TMyPopUpMenu* p = programState().BASE->getObjectAs<TMyPopUpMenu>(name).release()) {
             popup = p;
             p->SetParent(this);
+            // A box shown while it is made runs the queue: a close that
+            // ends meanwhile deletes it only after Create.
+            opening_ = true;
             p->Create();
+            opening_ = false;
+            if (closedWhileOpening_) {
+                closedWhileOpening_ = false;
+                popupClosed();
+                ::SetCursor(previous);
+                return;
+            }
             PlayMusic(textOrNull(p->openSoundName));
             if (Parent)
                 Parent->PostMessage(WM_COMMAND, CM_POPUP_OPENED, 0);
@@ -447,6 +457,10 @@ void TMyMenu::closePopup() {
 void TMyMenu::popupClosed() {
     if (!popup)
         return;
+    if (opening_) {
+        closedWhileOpening_ = true;
+        return;
+    }
     TMyPopUpMenu* p = popup;
     popup = nullptr;
     p->SetParent(nullptr);

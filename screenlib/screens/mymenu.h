@@ -101,6 +101,9 @@ private:
     void closePopup();
     void popupClosed();
     void setCursorOn(TWindow* w, std::uint16_t id);
+
+    bool opening_ = false;            // the pop-up is being made (Create runs)
+    bool closedWhileOpening_ = false; // its close ended meanwhile
 };
 
 class TMyPopUpMenu : public TMyMenu {

@@ -270,6 +270,16 @@ void TMyScreen::reopenPopup() {
 }
 
 void TMyScreen::toggleHelp(const char* name) {
+    // A box shown while the help window is made, or while it loads its
+    // children, runs the queue: a toggle queued behind would delete it
+    // half made.
+    if (togglingHelp_ || (helpWindow && helpWindow->loading))
+        return;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(togglingHelp_);
     Hourglass wait;
     closeCopyMenu();
     if (helpWindow) {

@@ -127,5 +127,6 @@ private:
     void deleteLeftoverIntro();
     void clearScreen();
 
-    bool asking_ = false; // the exit question is open
+    bool asking_ = false;       // the exit question is open
+    bool togglingHelp_ = false; // a help toggle is in hand
 };

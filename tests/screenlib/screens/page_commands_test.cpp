@@ -140,6 +140,40 @@ TEST_F(PageCommands, AQuitClickedTwiceAsksOnce) {
     EXPECT_EQ(shownPage(), page_);
 }
 
+// Help windows whose making shows the loader's box: one without its
+// picture, one whose child has none (the box comes as its children load).
+class HelpWithBoxes : public PageCommands {
+protected:
+    std::string moreStatements() override {
+        return "TMyHelpWindow HELPBAD = 20, 10, 160, 100, 1, 0, 0, 0, 1, 0, 1, \"nofile.bmp\", 0, 0, 0, "
+               "\"MPHELP\", \"HTXT\";\n"
+               "TMyWindow KIDBAD = 10, 10, 20, 20, 1, 0, 0, 0, 1, 0, 1, \"nofile.bmp\", 0, 0, 0;\n"
+               "TMyHelpWindow HELPKID = 20, 10, 160, 100, 1, 0, 0, 0, 1, 0, 0, \"help.bmp\", 0, 0, "
+               "CH { \"KIDBAD\" }, \"MPHELP\", \"HTXT\";\n";
+    }
+};
+
+TEST_F(HelpWithBoxes, ASecondToggleWhileTheHelpWindowIsMadeIsLeftOut) {
+    for (const char* name : {"HELPBAD", "HELPKID"}) {
+        SCOPED_TRACE(name);
+        bool boxShown = false;
+        whenShown(0xFFFF, [&](HWND) {
+            boxShown = true;
+            post(*page_, TMyScreen::CM_TOGGLE_HELP, name);
+            driver_->pumpUntilIdle();
+            driver_->key(VK_RETURN);
+        });
+        toggleHelp(name);
+        EXPECT_TRUE(boxShown);
+        ASSERT_TRUE(help()) << "the first toggle's window stays open";
+        EXPECT_EQ(help()->objectName, name);
+        EXPECT_EQ(page_->printable, 1);
+        toggleHelp(name);
+        EXPECT_EQ(help(), nullptr);
+        EXPECT_EQ(page_->printable, 0);
+    }
+}
+
 class PagePrinting : public PageCommands {
 protected:
     void SetUp() override {

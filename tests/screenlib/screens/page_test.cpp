@@ -124,8 +124,8 @@ TEST_P(StagePages, AChangeAskedForWhileTheNextPageIsMadeWaitsUntilItIsShown) {
         const char* shown;
         const char* during; // null: the page is removed (the quit sequence)
     };
-    for (const Case c : {Case{"PGBAD", "PG2"}, Case{"PGBAD", nullptr}, Case{"PGKID", "PG2"},
-                         Case{"PGKID", nullptr}}) {
+    for (const Case c :
+         {Case{"PGBAD", "PG2"}, Case{"PGBAD", nullptr}, Case{"PGKID", "PG2"}, Case{"PGKID", nullptr}}) {
         SCOPED_TRACE(std::string(c.shown) + " then " + (c.during ? c.during : "(removal)"));
         post(*stage_, TMyMainWindow::CM_GOTO_SCREEN, "PG1");
         driver_->pumpUntilIdle();

@@ -325,6 +325,25 @@ TEST_F(Menus, RequestsWhileAPopUpIsOpenWaitUntilItHasClosed) {
     EXPECT_EQ(m_->popup, nullptr);
 }
 
+TEST_F(Menus, APopUpClosedWhileItIsMadeGoesOnceItIsMade) {
+    // Its picture is missing: the loader's box runs the queue while the
+    // menu makes it, and a close request and a page change arrive.
+    buildBase("TMyPopUpMenu POPBAD = 100, 60, 40, 30, 1, 0, 0, 0, 1, 0, 1, \"nofile.bmp\", 0, 0, 0, 0;\n");
+    bool boxShown = false;
+    whenShown(0xFFFF, [&](HWND) {
+        boxShown = true;
+        post(TMyMenu::CM_CLOSE_POPUP, nullptr);
+        post(TMyMenu::CM_GOTO_SCREEN, "PG2");
+        EXPECT_TRUE(m_->popup) << "not while it is made";
+        driver_->key(VK_RETURN);
+    });
+    post(TMyMenu::CM_OPEN_POPUP, "POPBAD");
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(m_->popup, nullptr);
+    EXPECT_EQ(m_->NumChildren(), 0u);
+    EXPECT_EQ(toPage(), (Posted{{24012, "PG2"}}));
+}
+
 TEST_F(Menus, RecordTakesItsButtonsAndCreatesPopUpStyleOnesWithTheChildren) {
     buildBase(button("PLAIN", 10, 10, "1, 0, 1, 1, 1, 0, 0, 0, 0") +
               button("FLOAT", 40, 10, "2, 0, 1, 1, 1, 0, 0, 0, 0", MW_POPUP) +
