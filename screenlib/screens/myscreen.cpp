@@ -359,8 +359,16 @@ void TMyScreen::confirmQuit() {
     asking_ = true;
     const int answer = TExitDialog(this).Execute();
     asking_ = false;
-    if (answer == IDOK)
+    if (answer == IDOK) {
         pressMenuButton(CM_QUIT);
+        return;
+    }
+    // The quit button kept its pressed face for the question: the press
+    // ends with it.
+    if (TMyButton* quit = menu ? menu->ButtonWithId(CM_QUIT) : nullptr; quit && quit->pressed) {
+        TPoint p(0, 0);
+        quit->CancelPressed(p);
+    }
 }
 
 // --- clipboard

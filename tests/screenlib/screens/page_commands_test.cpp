@@ -140,6 +140,15 @@ TEST_F(PageCommands, AQuitClickedTwiceAsksOnce) {
     EXPECT_EQ(shownPage(), page_);
 }
 
+TEST_F(PageCommands, ACancelledExitQuestionReleasesTheQuitButton) {
+    whenShown(TExitDialog::kTextId, [this](HWND) { driver_->key(VK_ESCAPE); });
+    driver_->click(110, 135);
+    driver_->pumpUntilIdle();
+    EXPECT_EQ(shownPage(), page_);
+    EXPECT_EQ(button("QUIT")->pressed, 0);
+    EXPECT_EQ(screenAt(110, 135), kWhite) << "its normal face, not the pressed one";
+}
+
 // Help windows whose making shows the loader's box: one without its
 // picture, one whose child has none (the box comes as its children load).
 class HelpWithBoxes : public PageCommands {
