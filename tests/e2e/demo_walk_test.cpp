@@ -443,7 +443,7 @@ TEST_F(Walk, ClipsIntroPagesAndTheExitQuestion) {
              driver_->type("Ana");
              clickAt(kAtlasButton);
          }},
-        {"atlas-lands", [&] { return atlas() != nullptr; },
+        {"atlas-lands", [&] { return atlas("Escolha o pa\xEDs") != nullptr; },
          [&] {
              driver_->type("Portugal");
              driver_->key(VK_RETURN);
