@@ -25,9 +25,12 @@ public:
     AspectGrid() = default;
     AspectGrid(const AspectGrid&) = delete;
     AspectGrid& operator=(const AspectGrid&) = delete;
-    AspectGrid(AspectGrid&& other) noexcept : block_(other.block_), fill_(other.fill_), owner_(other.owner_) {
+    // A pending fill is made first, by the owner it was asked of: the block
+    // leaves with current cells and no tie to that owner.
+    AspectGrid(AspectGrid&& other) noexcept {
+        other.settle();
+        block_ = other.block_;
         other.block_ = nullptr;
-        other.fill_ = nullptr;
     }
     ~AspectGrid() { release(); }
 

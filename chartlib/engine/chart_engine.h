@@ -77,9 +77,11 @@ enum ChartObject : short {
 
 class ChartEngine {
 public:
+    // First, so that moving an engine fills a pending grid from the engine it
+    // leaves before that one's state and minor bodies are copied.
+    AspectGrid grid;
     ChartInput input;
     ChartState state;
-    AspectGrid grid;
 
     // Stores the arguments; the zone comes east-positive and is held negated.
     void setInput(short year, short month, short day, double time, double zone, double dstOffset,

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace chart {
 namespace {
@@ -177,6 +179,43 @@ TEST(GridLifetime, FilledWhenFirstReadAsAtTheCast) {
             EXPECT_EQ(recast.grid.byteAt(a, b), eager.grid.byteAt(a, b)) << a << "," << b;
             EXPECT_EQ(recast.grid.valueAt(a, b), eager.grid.valueAt(a, b)) << a << "," << b;
         }
+}
+
+} // namespace
+} // namespace chart
+
+namespace chart {
+namespace {
+
+// A grid still to be filled belongs to the engine it moves with: its cells are
+// those of the engine's own chart, though the engine it came from casts
+// another chart and is gone.
+TEST(GridLifetime, AMovedEngineKeepsItsPendingGrid) {
+    ChartEngine eager;
+    eager.setInput(1965, 6, 14, 14.35, 1, 0, -13.24, 52.31);
+    eager.castChart(1);
+    ASSERT_EQ(eager.buildAspectGrid(0), 1);
+
+    gEngineAllocator = &poisonedAllocator;
+    auto source = std::make_unique<ChartEngine>();
+    source->setInput(1965, 6, 14, 14.35, 1, 0, -13.24, 52.31);
+    source->calc();
+    ChartEngine moved(std::move(*source));
+    source->setInput(2001, 2, 3, 4.05, -3, 0, 46.38, -23.33);
+    source->calc();
+    source->grid.byteAt(1, 1);
+    source.reset();
+    gEngineAllocator = &std::malloc;
+
+    ASSERT_TRUE(moved.grid.exists());
+    for (int a = 1; a <= 40; ++a)
+        for (int b = 1; b <= 40; ++b) {
+            ASSERT_EQ(moved.grid.byteAt(a, b), eager.grid.byteAt(a, b)) << a << "," << b;
+            ASSERT_EQ(moved.grid.valueAt(a, b), eager.grid.valueAt(a, b)) << a << "," << b;
+        }
+    // The minor bodies, completed on the way, are the moved engine's own.
+    for (short k = 11; k <= 15; ++k)
+        EXPECT_EQ(moved.objectLongitude(k), eager.objectLongitude(k)) << k;
 }
 
 } // namespace
