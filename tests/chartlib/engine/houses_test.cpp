@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace chart {
@@ -160,6 +161,103 @@ TEST(Houses, OtherSystemsGiveTwelveCusps) {
     }
     e.computeHouses(9);
     EXPECT_NEAR(e.state.cuspLon[10], e.state.mc, 1e-9);
+}
+
+} // namespace
+} // namespace chart
+
+namespace chart {
+namespace {
+
+// The systems made from the two angles alone, on an Ascendant and Midheaven
+// 120 degrees apart, where trisection and equal spacing part ways.
+TEST(Houses, SystemsFromTheAnglesAlone) {
+    ChartEngine e;
+    e.input.latitude = 0.8; // radians, as within a cast
+    e.state.asc = 130.0;
+    e.state.mc = 10.0;
+    struct Case {
+        short system;
+        const char* name;
+        double cusps[12];
+    } cases[] = {
+        {6, "Porphyry", {130, 150, 170, 190, 230, 270, 310, 330, 350, 10, 50, 90}},
+        {9, "Equal (MC)", {100, 130, 160, 190, 220, 250, 280, 310, 340, 10, 40, 70}},
+        {10, "Neo-Porphyry", {130, 152.5, 167.5, 190, 227.5, 272.5, 310, 332.5, 347.5, 10, 47.5, 92.5}},
+        {11, "Whole", {120, 150, 180, 210, 240, 270, 300, 330, 0, 30, 60, 90}},
+        {12, "Null", {0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}},
+        {2, "Equal", {130, 160, 190, 220, 250, 280, 310, 340, 10, 40, 70, 100}},
+    };
+    for (const auto& c : cases) {
+        e.computeHouses(c.system);
+        for (int i = 1; i <= 12; ++i)
+            EXPECT_NEAR(e.state.cuspLon[i], c.cusps[i - 1], 1e-9) << c.name << " cusp " << i;
+    }
+}
+
+// An engine with the converted input and the frame of a cast, as the house
+// functions see them inside one (a finished cast has put the input back).
+void frame(ChartEngine& e, double latitude) {
+    e.setInput(1975, 6, 15, 7.0, 0, 0, 10.0, latitude);
+    e.prepareTime(1);
+    double vertex;
+    e.computeSiderealTime(&vertex);
+    e.state.mc = e.computeMidheaven();
+    e.state.asc = e.computeAscendant();
+}
+
+double difference(double a, double b) {
+    return mod360(a - b + 180.0) - 180.0;
+}
+
+// Meridian cusps lie 30 degrees apart in right ascension from the Midheaven,
+// Morinus cusps in the ecliptic longitude of points 30 degrees apart on the
+// equator; Koch, Campanus, Regiomontanus and Topocentric keep the four angles
+// as cusps 1, 4, 7, 10.
+TEST(Houses, EquatorialSystemsKeepTheirDivisions) {
+    for (double latitude : {40.0, -33.52, 0.0}) {
+        ChartEngine e;
+        frame(e, latitude);
+        const double eps = e.state.obliquity, ramc = e.state.ramc * kDegPerRad;
+        e.computeHouses(4);
+        for (int i = 1; i <= 12; ++i) {
+            double lon = e.state.cuspLon[i] / kDegPerRad;
+            double ra = mod360(std::atan2(std::sin(lon) * std::cos(eps), std::cos(lon)) * kDegPerRad);
+            EXPECT_NEAR(difference(ra, ramc + 30.0 * i + 60.0), 0.0, 1e-9)
+                << "Meridian " << latitude << " cusp " << i;
+        }
+        e.computeHouses(7);
+        for (int i = 1; i <= 12; ++i) {
+            double d = (ramc + 30.0 * i + 60.0) / kDegPerRad;
+            double lon = mod360(std::atan2(std::sin(d) * std::cos(eps), std::cos(d)) * kDegPerRad);
+            EXPECT_NEAR(difference(e.state.cuspLon[i], lon), 0.0, 1e-9)
+                << "Morinus " << latitude << " cusp " << i;
+        }
+        for (short system : {1, 3, 5, 8}) {
+            e.computeHouses(system);
+            EXPECT_NEAR(e.state.cuspLon[1], e.state.asc, 1e-5) << system << " " << latitude;
+            EXPECT_NEAR(e.state.cuspLon[10], e.state.mc, 1e-5) << system << " " << latitude;
+            EXPECT_NEAR(forward(e.state.cuspLon[4], e.state.cuspLon[10]), 180.0, 1e-9);
+        }
+    }
+}
+
+// Beyond the polar circle Koch gives way to Equal houses as Placidus does; the
+// systems from 2 on are kept.
+TEST(Houses, PolarFallbackTakesPlacidusAndKochOnly) {
+    ChartEngine e;
+    frame(e, 70.0);
+    e.computeHouses(2);
+    double equal[13];
+    std::copy(e.state.cuspLon, e.state.cuspLon + 13, equal);
+    for (short system : {0, 1}) {
+        e.computeHouses(system);
+        for (int i = 1; i <= 12; ++i)
+            EXPECT_EQ(e.state.cuspLon[i], equal[i]) << system << " cusp " << i;
+    }
+    e.computeHouses(5);
+    EXPECT_NEAR(e.state.cuspLon[10], e.state.mc, 1e-5);
+    EXPECT_NE(e.state.cuspLon[10], equal[10]);
 }
 
 } // namespace
