@@ -76,7 +76,12 @@ void invalidateWindow(HWND h, const TRect* clientRect, bool erase) {
         if (!cw || !(cw->style & WS_VISIBLE))
             continue;
         const TRect ci = clientRectIn(*cw);
-        TRect part = (area & cw->rect).OffsetBy(-cw->rect.left - ci.left, -cw->rect.top - ci.top);
+        const TRect over = area & cw->rect;
+        // The parent paints over the child's border too, so a border under
+        // the area is drawn again.
+        if (!over.IsEmpty() && !ci.OffsetBy(cw->rect.left, cw->rect.top).Contains(over))
+            cw->ncDirty = true;
+        TRect part = over.OffsetBy(-cw->rect.left - ci.left, -cw->rect.top - ci.top);
         if (!part.IsEmpty())
             invalidateWindow(c, &part, erase);
     }

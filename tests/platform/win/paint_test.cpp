@@ -55,6 +55,22 @@ TEST_F(PaintTest, InvalidatingAParentInvalidatesChildrenUnlessItClipsThem) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"paint top"}));
 }
 
+TEST_F(PaintTest, APartOfAParentRepaintedOverABorderedChildDrawsTheBorderAgain) {
+    RecWindow* framed = new RecWindow(top, "framed", log, 120, 150, 60, 40);
+    framed->Attr.Style |= WS_BORDER;
+    framed->SetBkgndColor(RGB(0, 255, 0));
+    ASSERT_TRUE(framed->Create());
+    driver.pumpUntilIdle();
+    ASSERT_EQ(at(120, 150), RGB(0, 0, 0));
+    // Over the border and the client area, and over the border alone.
+    for (const TRect& area : {TRect(100, 140, 200, 200), TRect(110, 150, 121, 160)}) {
+        top->InvalidateRect(area, true);
+        driver.pumpUntilIdle();
+        EXPECT_EQ(at(120, 150), RGB(0, 0, 0)) << area.left;
+        EXPECT_EQ(at(140, 170), RGB(0, 255, 0)) << area.left;
+    }
+}
+
 TEST_F(PaintTest, HidingOrDestroyingInvalidatesWhatWasCovered) {
     driver.pumpUntilIdle();
     struct Case {
