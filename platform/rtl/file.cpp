@@ -1,6 +1,7 @@
 #include "platform/rtl/file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -379,6 +380,25 @@ Result<void> syncFolderOf(const std::string& linuxPath) {
     return {};
 }
 
+// A new temporary file beside `linuxPath` under a name of this writer's own
+// (the name + "~", the process and a serial number), made with O_EXCL: two
+// writers of one file, in two processes or two threads, never write into one
+// temporary, and a name left behind (or planted as a link) is never opened.
+// The descriptor, or -1 with errno set.
+int openFreshTemporary(const std::string& linuxPath, std::string& temp) {
+    static std::atomic<unsigned> serial{0};
+    for (int tries = 0; tries < 64; ++tries) {
+        temp = linuxPath + "~" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        int fd;
+        do {
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 Result<void> replaceFiles(const std::vector<std::pair<std::string, std::string>>& fromTo) {
@@ -419,16 +439,13 @@ Result<void> writeFileReplacing(std::string_view dosPath, std::string_view bytes
     auto path = linuxOf(dosPath);
     if (!path)
         return fail(path.error());
-    const std::string temp = *path + "~";
     const std::string what = "write " + std::string(dosPath);
     struct stat old;
     const bool hadOld = ::stat(path->c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode))
         return fail(what + ": not a plain file");
-    int fd;
-    do {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    std::string temp;
+    const int fd = openFreshTemporary(*path, temp);
     if (fd < 0)
         return sysFail(what);
     File f(fd);

@@ -123,10 +123,11 @@ Result<void> replaceFile(std::string_view from, std::string_view to);
 // Stops at the first failure; the renames done before it stay done.
 Result<void> replaceFiles(const std::vector<std::pair<std::string, std::string>>& fromTo);
 // Writes `bytes` as the whole new content of `dosPath`: into a temporary file
-// beside it (the name + "~"), synced, then renamed over it by replaceFile. A
-// kill at any moment leaves the old content or the new one; a failure leaves
-// the old file untouched and is reported. The new file keeps the old one's
-// permission bits.
+// beside it (the name + "~" + a suffix of this writer's own, made fresh),
+// synced, then renamed over it. A kill at any moment leaves the old content or
+// the new one; a failure leaves the old file untouched and is reported. Two
+// writers at once each put in a whole file of their own (the last rename
+// wins). The new file keeps the old one's permission bits.
 Result<void> writeFileReplacing(std::string_view dosPath, std::string_view bytes);
 // Copies bytes and the run (execute) bit; the destination is made or truncated.
 Result<void> copyFile(std::string_view from, std::string_view to);

@@ -1,6 +1,8 @@
 #include "platform/rtl/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/rtl/drive.h"
 #include "temp_root.h"
@@ -184,6 +186,32 @@ TEST_F(FileTest, ReplaceAndWriteReplacingSwapTheWholeFile) {
         chmod(path("c").c_str(), 0755);
         EXPECT_EQ(read("c/Korvelan.ini"), "new");
     }
+}
+
+TEST_F(FileTest, WriteReplacingIsNotDisturbedByAnotherWriterOrALeftover) {
+    // Another instance is writing the same file: its temporary is open.
+    write("c/persons.dat", "old");
+    const int other = ::open(path("c/persons.dat~").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(rtl::writeFileReplacing("C:\\PERSONS.DAT", "this instance's list").ok());
+    ASSERT_EQ(::write(other, "XXXX", 4), 4); // the other one goes on writing its own file
+    ::close(other);
+    EXPECT_EQ(read("c/persons.dat"), "this instance's list");
+
+    // A leftover name that links elsewhere is not followed.
+    write("c/elsewhere", "not ours");
+    std::filesystem::remove(path("c/persons.dat~"));
+    std::filesystem::create_symlink(path("c/elsewhere"), path("c/persons.dat~"));
+    ASSERT_TRUE(rtl::writeFileReplacing("C:\\PERSONS.DAT", "again").ok());
+    EXPECT_EQ(read("c/persons.dat"), "again");
+    EXPECT_EQ(read("c/elsewhere"), "not ours");
+    EXPECT_FALSE(std::filesystem::is_symlink(path("c/persons.dat")));
+
+    // Nothing but the file and the leftover stay in the folder.
+    int names = 0;
+    for (const auto& e : std::filesystem::directory_iterator(path("c")))
+        names += e.path().filename().string().rfind("persons.dat", 0) == 0;
+    EXPECT_EQ(names, 2);
 }
 
 TEST_F(FileTest, CopyKeepsTheRunBit) {
