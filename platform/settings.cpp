@@ -1,9 +1,12 @@
 #include "platform/settings.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -140,6 +143,87 @@ Result<void> makeParents(const std::string& file) {
     return {};
 }
 
+struct ExistingFile {
+    bool exists = false;
+    mode_t mode = 0;
+    std::string text;
+};
+
+// The whole settings file; none when it is missing. Any other failure is an
+// error, so that a file that cannot be read is never replaced by a file
+// holding only what is being saved.
+Result<ExistingFile> readExisting(const std::string& path) {
+    ExistingFile f;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return f;
+        return fail("cannot read " + path + ": " + std::strerror(errno));
+    }
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char buf[4096];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        f.text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok)
+        return fail("cannot read " + path);
+    f.exists = true;
+    f.mode = st.st_mode & 07777;
+    return f;
+}
+
+// Replaces `path` whole: the text goes into a new temporary beside it (a name
+// of this process's own, made with O_EXCL), is synced and renamed over it,
+// and the folder is synced. A failure or a kill leaves the old file as it
+// was. `mode`: the old file's permission bits, kept.
+Result<void> replaceWhole(const std::string& path, const std::string& text, const mode_t* mode) {
+    static std::atomic<unsigned> serial{0};
+    std::string tmp;
+    int fd = -1;
+    for (int tries = 0; tries < 64 && fd < 0; ++tries) {
+        tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        do {
+            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail("cannot write " + path + ": " + std::strerror(errno));
+    bool ok = !mode || ::fchmod(fd, *mode) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return fail("cannot write " + path);
+    }
+    // The rename is durable once the folder is synced.
+    const std::size_t cut = path.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
 } // namespace
 
 const Settings& settings() {
@@ -197,48 +281,42 @@ Result<void> saveDriveMap(const DriveMap& map) {
     Settings& s = current();
     if (s.file.empty())
         return fail("no settings file: neither KORV_CONFIG, XDG_CONFIG_HOME nor HOME is set");
-    // The map is one line of the file; a folder that breaks it would add keys.
+    // The map is one line of the file, its entries parted by ';': a folder
+    // holding either would add keys or map a drive to a part of the folder.
     for (const auto& [letter, root] : map)
-        if (root.find('\n') != std::string::npos)
-            return fail(std::string("drive ") + letter + ": folder holds a line break");
+        if (root.find_first_of("\n;") != std::string::npos)
+            return fail(std::string("drive ") + letter + ": folder holds a line break or a ';'");
+    auto old = readExisting(s.file);
+    if (!old)
+        return fail(old.error());
     std::vector<std::string> lines;
     bool replaced = false;
-    {
-        std::ifstream in(s.file, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::string t = trim(line);
-            auto eq = t.find('=');
-            if (!t.empty() && t[0] != '#' && t[0] != ';' && eq != std::string::npos &&
-                trim(std::string_view(t).substr(0, eq)) == "drives") {
-                if (replaced)
-                    continue; // a repeated key would shadow the new value
-                line = "drives = " + formatDriveMap(map);
-                replaced = true;
-            }
-            lines.push_back(line);
+    for (std::size_t at = 0; at < old->text.size();) {
+        std::size_t end = old->text.find('\n', at);
+        if (end == std::string::npos)
+            end = old->text.size();
+        std::string line = old->text.substr(at, end - at);
+        at = end + 1;
+        std::string t = trim(line);
+        auto eq = t.find('=');
+        if (!t.empty() && t[0] != '#' && t[0] != ';' && eq != std::string::npos &&
+            trim(std::string_view(t).substr(0, eq)) == "drives") {
+            if (replaced)
+                continue; // a repeated key would shadow the new value
+            line = "drives = " + formatDriveMap(map);
+            replaced = true;
         }
+        lines.push_back(std::move(line));
     }
     if (!replaced)
         lines.push_back("drives = " + formatDriveMap(map));
     if (auto r = makeParents(s.file); !r)
         return r;
-    // Written beside the file and renamed over it, so a failed write keeps the old one.
-    std::string tmp = s.file + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (const std::string& l : lines)
-            out << l << '\n';
-        out.flush();
-        if (!out) {
-            ::unlink(tmp.c_str());
-            return fail("cannot write " + tmp);
-        }
-    }
-    if (std::rename(tmp.c_str(), s.file.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return fail("cannot replace " + s.file);
-    }
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + '\n';
+    if (auto r = replaceWhole(s.file, text, old->exists ? &old->mode : nullptr); !r)
+        return r;
     s.drives = map.empty() ? DriveMap{{'C', "/"}} : map;
     return {};
 }

@@ -42,8 +42,11 @@ void reloadSettings();
 DriveMap parseDriveMap(std::string_view text);
 std::string formatDriveMap(const DriveMap& map);
 
-// Writes the drive map into the settings file (other keys kept) and makes it
-// the current one. Fails, changing nothing, when a folder holds a line break.
+// Writes the drive map into the settings file (other lines kept) and makes it
+// the current one. The file is replaced whole (written beside it, synced,
+// renamed over it): a failure or a kill leaves the old file. Fails, changing
+// nothing, when a folder holds a line break or a ';', or when the file is
+// there but cannot be read.
 Result<void> saveDriveMap(const DriveMap& map);
 
 } // namespace platform

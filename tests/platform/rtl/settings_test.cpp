@@ -89,6 +89,37 @@ TEST_F(SettingsTest, DriveMapIsWrittenBackKeepingOtherKeys) {
     EXPECT_FALSE(platform::saveDriveMap({{'E', "/media/x\nprinter = p2"}}).ok());
     EXPECT_EQ(read("new/dir/platform.ini"), before);
     EXPECT_EQ(platform::settings().drives, map);
+    // Nor can a ';', which parts the entries: E would read back as "/media/a".
+    EXPECT_FALSE(platform::saveDriveMap({{'E', "/media/a;b"}}).ok());
+    EXPECT_EQ(read("new/dir/platform.ini"), before);
+    EXPECT_EQ(platform::settings().drives, map);
+}
+
+TEST_F(SettingsTest, DriveMapSaveReplacesTheFileWholeAndKeepsItsMode) {
+    unsetenv("KORV_DRIVES");
+    setenv("KORV_CONFIG", path("platform.ini").c_str(), 1);
+    write("platform.ini", "depth = 8\r\n# mine\nprinter = p");
+    chmod(path("platform.ini").c_str(), 0600);
+    platform::reloadSettings();
+    // Another instance's temporary, still being written, is not this one's.
+    write("platform.ini.tmp", "half");
+    ASSERT_TRUE(platform::saveDriveMap({{'C', "/c"}}).ok());
+    EXPECT_EQ(read("platform.ini"), "depth = 8\r\n# mine\nprinter = p\ndrives = C=/c\n");
+    EXPECT_EQ(read("platform.ini.tmp"), "half");
+    struct stat st;
+    ASSERT_EQ(::stat(path("platform.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A settings file that is there but cannot be read is not replaced by one
+    // holding only the drives.
+    std::filesystem::remove(path("platform.ini"));
+    mkdir("platform.ini");
+    EXPECT_FALSE(platform::saveDriveMap({{'C', "/c"}}).ok());
+    EXPECT_TRUE(std::filesystem::is_directory(path("platform.ini")));
+    int names = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root_))
+        names += e.path().filename().string().rfind("platform.ini", 0) == 0;
+    EXPECT_EQ(names, 2); // the folder and the other instance's temporary
 }
 
 TEST(DriveMapText, FolderEndingInABlankIsWrittenSoItReadsBack) {
