@@ -24,20 +24,26 @@ TResourceFile::TResourceFile(const char* name, RESOPEN mode) {
     name_ = name;
     mode_ = mode;
 
-    std::uint64_t candidate = 5;
-    if (mode == RESWRITE) {
+    openReader(kReadBuffer);
+    // Every writing stream puts its marker at 0: only a new or empty file, or
+    // one that begins with that very marker, takes records. Any other start
+    // (an image holding the header, a stream of another version) would be
+    // overwritten, or read back in the wrong widths.
+    const bool fresh = !in_->is_open() || (in_->tellg() == 0 && in_->remaining() == 0);
+    writable_ = fresh || (in_->good() && in_->tellg() == 5 && in_->getVersion() == kStreamVersion);
+    if (mode == RESWRITE && fresh) {
         // Makes a missing file and puts the marker at 0. A file that cannot be
-        // written keeps origin 5 and is read as it is.
+        // made is read as it is.
         out_ = std::make_unique<ofpstream>(name_);
         out_.reset();
+        openReader(kReadBuffer);
     }
-    openReader(kReadBuffer);
-    if (mode == RESREAD)
-        candidate = in_->good() ? in_->tellg() : 0; // 5 after a marker, else 0
+    // 5 after a marker, else 0.
+    const std::uint64_t candidate = in_->good() ? in_->tellg() : mode == RESWRITE ? 5 : 0;
     findHeader(candidate);
     if (!index_)
         index_ = std::make_unique<TResourceCollection>();
-    if (mode == RESWRITE) {
+    if (mode == RESWRITE && writable_) {
         in_.reset();
         openWriter();
     }
@@ -54,6 +60,8 @@ bool TResourceFile::openReader(std::size_t bufferSize) {
 }
 
 bool TResourceFile::openWriter() {
+    if (!writable_)
+        return false;
     in_.reset();
     out_ = std::make_unique<ofpstream>(name_);
     return out_->good();
@@ -139,9 +147,10 @@ ipstream* TResourceFile::seekRecord(const char* key) {
 bool TResourceFile::writeRecord(const char* key, const std::function<void(opstream&)>& write) {
     if (mode_ == RESNONE || !key || !index_)
         return false;
-    // The marker at 0 would overwrite a header that starts the file.
-    if (origin_ < 5) {
-        platform::warning("record file %s: no room for the marker, not written", name_.c_str());
+    // The marker at 0 would overwrite a header that starts the file, or the
+    // start of a file that does not begin with it.
+    if (origin_ < 5 || !writable_) {
+        platform::warning("record file %s: not a file this writer can add to, not written", name_.c_str());
         return false;
     }
     if (!out_ && !openWriter())

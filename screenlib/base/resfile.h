@@ -29,8 +29,10 @@ public:
     static constexpr std::size_t kSwitchBuffer = 4096; // after a switch from writing
 
     // Opens the file. Reading opens it read-only and never makes or changes
-    // it; writing makes a missing file. A null or empty name, or RESNONE,
-    // opens nothing.
+    // it; writing makes a missing file. Records are only added to a new or
+    // empty file or to one that begins with the writing stream's own marker;
+    // any other file is left as it is and every put fails. A null or empty
+    // name, or RESNONE, opens nothing.
     TResourceFile(const char* name, RESOPEN mode);
     virtual ~TResourceFile();
     TResourceFile(const TResourceFile&) = delete;
@@ -66,6 +68,7 @@ private:
     std::string name_;
     RESOPEN mode_ = RESNONE;
     std::int16_t changed_ = 0;
+    bool writable_ = false; // new, empty, or beginning with this writer's marker
     std::int32_t origin_ = 5;
     std::int32_t end_ = 12;
     std::unique_ptr<TResourceCollection> index_;

@@ -235,6 +235,51 @@ TEST_F(RecordFiles, HeaderIsFoundPastAnImageAndOtherBlocks) {
     }
 }
 
+TEST_F(RecordFiles, RecordsAreNotAddedToAFileTheMarkerWouldOverwrite) {
+    // Files that begin otherwise than with the writer's own marker: writing the
+    // marker at 0 would break an image that holds the header, and records of
+    // version 0x101 would be read back in the widths of the file's own version.
+    Bytes image = cat({str("MZ"), {100, 0, 2, 0}});
+    image.resize(612, 0x90);
+    const Bytes rec = stringRecord("found");
+    const Bytes body = cat({str("FBPR"), u32(0), u32(12 + static_cast<std::uint32_t>(rec.size())), rec});
+    struct Case {
+        const char* what;
+        Bytes file;
+    } table[] = {
+        {"image without marker", cat({image, body, indexBytes({{"5", 12, 9}}, false)})},
+        {"older stream version", cat({{':', 0, 1, 0, 0},
+                                      body,
+                                      {2, '['},
+                                      pstr0("TResourceCollection"),
+                                      u32(1),
+                                      u32(1),
+                                      {2, '['},
+                                      pstr0("TResourceItem"),
+                                      u32(1),
+                                      u32(12),
+                                      u32(9),
+                                      u32(0),
+                                      pstr0("5"),
+                                      {']', ']'}})},
+    };
+    for (const auto& c : table) {
+        for (RESOPEN mode : {RESREAD, RESWRITE}) {
+            SCOPED_TRACE(std::string(c.what) + (mode == RESREAD ? ", opened to read" : ", opened to write"));
+            put("M.RES", c.file);
+            testing::internal::CaptureStderr();
+            {
+                TResourceStringFile f("T:\\M.RES", mode);
+                EXPECT_EQ(f.getString(5), "found");
+                EXPECT_FALSE(f.putString("lost?", 6));
+                EXPECT_EQ(f.getString(5), "found");
+            }
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(bytesOf("M.RES"), c.file);
+        }
+    }
+}
+
 TEST_F(RecordFiles, FileWithoutHeaderIsEmpty) {
     struct Case {
         const char* what;
