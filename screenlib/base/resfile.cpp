@@ -54,6 +54,10 @@ TResourceFile::~TResourceFile() {
 }
 
 bool TResourceFile::openReader(std::size_t bufferSize) {
+    // Closing the writer writes what it still holds; when that fails, records
+    // the index already names are not in the file.
+    if (out_ && !out_->close())
+        lost_ = true;
     out_.reset();
     in_ = std::make_unique<ifpstream>(name_, bufferSize);
     return in_->good();
@@ -145,7 +149,7 @@ ipstream* TResourceFile::seekRecord(const char* key) {
 }
 
 bool TResourceFile::writeRecord(const char* key, const std::function<void(opstream&)>& write) {
-    if (mode_ == RESNONE || !key || !index_)
+    if (mode_ == RESNONE || !key || !index_ || lost_)
         return false;
     // The marker at 0 would overwrite a header that starts the file, or the
     // start of a file that does not begin with it.
@@ -186,6 +190,8 @@ bool TResourceFile::writeRecord(const char* key, const std::function<void(opstre
 bool TResourceFile::flush() {
     if (!changed_ || mode_ == RESNONE)
         return true;
+    if (lost_)
+        return false; // an index naming lost records is not written
     if (!out_ && !openWriter())
         return false;
     opstream& os = *out_;

@@ -42,7 +42,8 @@ public:
     const char* keyAt(int i) const { return index_ ? index_->keyAt(i) : nullptr; }
     const TResourceCollection* index() const { return index_.get(); }
     // Writes the index and the header when a record was written; false when
-    // that failed (the file is then still marked changed).
+    // that failed (the file is then still marked changed), and from then on
+    // when bytes of a record written before never reached the file.
     bool flush();
 
     bool isOpen() const { return mode_ != RESNONE; }
@@ -69,6 +70,7 @@ private:
     RESOPEN mode_ = RESNONE;
     std::int16_t changed_ = 0;
     bool writable_ = false; // new, empty, or beginning with this writer's marker
+    bool lost_ = false;     // a record's bytes failed to reach the file
     std::int32_t origin_ = 5;
     std::int32_t end_ = 12;
     std::unique_ptr<TResourceCollection> index_;

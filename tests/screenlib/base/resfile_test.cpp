@@ -1,6 +1,7 @@
 // Keyed record files on a drive mapped to a temporary folder.
 #include "screenlib/base/resfile.h"
 #include "screenlib/register.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,28 @@ TEST_F(RecordFiles, RecordsAreNotAddedToAFileTheMarkerWouldOverwrite) {
             EXPECT_EQ(bytesOf("M.RES"), c.file);
         }
     }
+}
+
+TEST_F(RecordFiles, RecordLostWhenSwitchingToReadingFailsTheFlush) {
+    // The disk fills while a written record still waits in the writer's
+    // buffer; it has room again by the flush.
+    std::optional<FileSizeLimit> full;
+    {
+        TResourceStringFile f("T:\\F.RES", RESWRITE);
+        full.emplace(40);
+        EXPECT_TRUE(f.putString(std::string(200, 'x').c_str(), 1));
+        EXPECT_EQ(f.getString(1), std::nullopt); // the switch to reading loses it
+        full->lift();
+        EXPECT_FALSE(f.flush());
+        EXPECT_FALSE(f.putString("later", 2));
+        EXPECT_FALSE(f.flush());
+    }
+    full.reset();
+    // No index names the lost record.
+    testing::internal::CaptureStderr();
+    TResourceStringFile f("T:\\F.RES", RESREAD);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.count(), 0);
 }
 
 TEST_F(RecordFiles, FileWithoutHeaderIsEmpty) {

@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "screenlib/base/userinfo.h"
 #include "screenlib/register.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -292,6 +293,18 @@ TEST_F(PersonsFile, AFailedWriteIsReported) {
     EXPECT_FALSE(TMyUserInfoList::writeFile("K:\\korvelan.dat", &list));
     EXPECT_EQ(fileBytes("korvelan.dat/kept"), (Bytes{1, 2, 3}));
     EXPECT_FALSE(std::filesystem::exists(root_ + "/korvelan.dat~"));
+
+    // A full disk: the old list stays whole and nothing is left beside it.
+    std::filesystem::remove_all(root_ + "/korvelan.dat");
+    ASSERT_TRUE(TMyUserInfoList::writeFile("K:\\korvelan.dat", &list));
+    const Bytes old = fileBytes("korvelan.dat");
+    fill(*list.getInfo(list.addNewInfo(0)), std::string(300, 'B').c_str());
+    {
+        FileSizeLimit full(old.size() + 10);
+        EXPECT_FALSE(TMyUserInfoList::writeFile("K:\\korvelan.dat", &list));
+    }
+    EXPECT_EQ(fileBytes("korvelan.dat"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), {}), 1);
 }
 
 TEST_F(PersonsFile, MalformedFilesGiveNoList) {
