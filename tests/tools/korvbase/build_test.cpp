@@ -3,6 +3,7 @@
 #include "screenlib/base/atlas.h"
 #include "screenlib/base/base.h"
 #include "tests/screenlib/base/base_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/packed_dib.h"
 
 #include <cstdio>
@@ -60,6 +61,17 @@ TEST_F(Build, FailureLeavesTheOldBaseAndNoTemporaryFiles) {
     auto r = buildFrom(path("in"));
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find("a.kd:4: TCity 1: expected land"), std::string::npos) << r.error();
+    EXPECT_EQ(baseFolder(), kFiles);
+    for (std::size_t i = 0; i < kFiles.size(); ++i)
+        EXPECT_EQ(read("data/base/" + kFiles[i]), before[i]) << kFiles[i];
+
+    // The disk fills while the new files are written.
+    write("in/a.kd", "text 1 = \"" + std::string(6000, 'x') + "\";\nHelpTopic T1 = PAR { \"x\" };\n");
+    {
+        FileSizeLimit full(4096);
+        r = buildFrom(path("in"));
+    }
+    ASSERT_FALSE(r);
     EXPECT_EQ(baseFolder(), kFiles);
     for (std::size_t i = 0; i < kFiles.size(); ++i)
         EXPECT_EQ(read("data/base/" + kFiles[i]), before[i]) << kFiles[i];
