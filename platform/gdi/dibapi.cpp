@@ -314,11 +314,18 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     if (static_cast<long long>(header->biWidth) * h > 64LL * 1024 * 1024)
         return nullptr;
     auto bm = std::make_shared<BitmapObj>();
-    bm->surface = newCompatible(*dc, header->biWidth, h);
-    if (init & CBM_INIT) {
+    if (!(init & CBM_INIT)) {
+        bm->surface = newCompatible(*dc, header->biWidth, h);
+    } else {
         auto d = parseDibParts(info, bits, trustedBitsSize(info));
         if (!d)
             return nullptr;
+        // A true-colour bitmap the bits cover whole is written before it is
+        // read: its pixels need no zeros first.
+        const bool covered = dc->depth() != 8 && d->header.biCompression == BI_RGB && d->bits &&
+                             d->width >= header->biWidth && d->height >= h;
+        bm->surface = covered ? std::make_unique<Surface>(header->biWidth, h, 32, nullptr, Surface::Unset{})
+                              : newCompatible(*dc, header->biWidth, h);
         if (!storeRgbThroughPalette(*d, *dc, *bm->surface, 0) &&
             !storeToTrueColor(*d, resolveColors(*d, *dc, usage), *bm->surface)) {
             auto px = decodeDib(*d);

@@ -59,6 +59,15 @@ Surface::Surface(int width, int height, int depth, std::shared_ptr<SystemPalette
         palette_.reset();
 }
 
+Surface::Surface(int width, int height, int depth, std::shared_ptr<SystemPalette> palette, Unset)
+    : width_(std::max(0, width)), height_(std::max(0, height)), depth_(depth == 8 ? 8 : 32),
+      palette_(std::move(palette)), pixels_(static_cast<size_t>(width_) * height_) {
+    if (depth_ == 8 && !palette_)
+        palette_ = std::make_shared<SystemPalette>();
+    if (depth_ == 32)
+        palette_.reset();
+}
+
 std::unique_ptr<Surface> Surface::makeCompatible(int width, int height) const {
     return std::make_unique<Surface>(width, height, depth_, palette_);
 }
@@ -96,11 +105,9 @@ void Surface::addText(TextRun run) {
 }
 
 std::vector<std::uint32_t> Surface::toRgb32() const {
+    if (depth_ == 32)
+        return std::vector<std::uint32_t>(pixels_.begin(), pixels_.end());
     std::vector<std::uint32_t> out(pixels_.size());
-    if (depth_ == 32) {
-        out = pixels_;
-        return out;
-    }
     for (size_t i = 0; i < pixels_.size(); ++i) {
         Rgb c = palette_->entry(static_cast<int>(pixels_[i]));
         out[i] = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;

@@ -11,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::gdi {
@@ -68,11 +70,27 @@ struct TextRun {
     int x = 0, baseline = 0, width = 0, height = 0;
 };
 
+// Values of a vector sized without a value are left as they are: for
+// pixels that are all written before anything reads them.
+template <class T> struct UninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 class Surface {
 public:
     // depth is 32 or 8. An 8-bit surface without a palette gets a new system
     // palette; compatible surfaces share it. Contents start all zero (black).
     Surface(int width, int height, int depth, std::shared_ptr<SystemPalette> palette = nullptr);
+    // The same with contents left unset, for a caller that writes every
+    // pixel before the surface is read.
+    struct Unset {};
+    Surface(int width, int height, int depth, std::shared_ptr<SystemPalette> palette, Unset);
 
     // A new surface of the same depth (and, at 8 bits, the same palette).
     std::unique_ptr<Surface> makeCompatible(int width, int height) const;
@@ -137,7 +155,7 @@ private:
     int height_;
     int depth_;
     std::shared_ptr<SystemPalette> palette_;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>> pixels_;
     RECT dirty_{};
     bool keepTexts_ = false;
     std::vector<TextRun> texts_;

@@ -245,6 +245,26 @@ TEST(Dib, DeviceBitmapOnTrueColourShowsEveryPixel) {
                 ASSERT_EQ(s->rgbAt(x, y), px.colorAt(x, y)) << "at " << x << "," << y;
         DeleteObject(bm);
     }
+    // Bits smaller than the bitmap: the rest of it is black.
+    gdi_test::Canvas screen(6, 5);
+    for (int round = 0; round < 8; ++round) { // surfaces made again over freed memory
+        DibPixels px = pattern(3, 2, 24);
+        auto packed = encodeDib(px);
+        ASSERT_TRUE(packed.ok());
+        auto* info = reinterpret_cast<BITMAPINFO*>(packed->data());
+        auto layout = parsePackedDib(packed->data(), packed->size());
+        BITMAPINFOHEADER larger = info->bmiHeader;
+        larger.biWidth = 6;
+        larger.biHeight = 5;
+        HBITMAP bm = CreateDIBitmap(screen.dc, &larger, CBM_INIT, layout->bits, info, DIB_RGB_COLORS);
+        ASSERT_NE(bm, nullptr);
+        const Surface* s = surfaceOf(bm);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x)
+                ASSERT_EQ(s->rgbAt(x, y), x < 3 && y < 2 ? px.colorAt(x, y) : Rgb{})
+                    << "at " << x << "," << y;
+        DeleteObject(bm);
+    }
 }
 
 TEST(Dib, EightBitReadBackUsesTheDefaultPaletteLayout) {
