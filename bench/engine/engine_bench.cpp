@@ -1,5 +1,6 @@
 // Chart casts through the entry points, a prediction day, and Swiss Ephemeris
 // computing the same bodies and Placidus houses for comparison.
+#include "bench/ratio_reporter.h"
 #include "chartlib/engine/chart.h"
 #include "chartlib/engine/chart_engine.h"
 
@@ -125,18 +126,6 @@ void BM_SwissEphemerisCast(benchmark::State& state) {
 BENCHMARK(BM_SwissEphemerisCast);
 #endif
 
-// Keeps each benchmark's CPU time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -145,9 +134,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto ratio = [&](const char* other, const char* label) {
-        auto a = reporter.cpu.find(other), b = reporter.cpu.find("BM_Cast");
-        if (a != reporter.cpu.end() && b != reporter.cpu.end() && b->second > 0)
-            std::printf("Swiss Ephemeris (%s) / BM_Cast: %.1f times as long\n", label, a->second / b->second);
+        if (double r = reporter.ratio(other, "BM_Cast"); r > 0)
+            std::printf("Swiss Ephemeris (%s) / BM_Cast: %.1f times as long\n", label, r);
     };
     ratio("BM_SwissEphemerisFilesCast", "data files");
     ratio("BM_SwissEphemerisCast", "Moshier");

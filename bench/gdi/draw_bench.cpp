@@ -1,3 +1,4 @@
+#include "bench/ratio_reporter.h"
 #include "platform/gdi/device.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/nearest.h"
@@ -279,23 +280,6 @@ void BM_TextLine(benchmark::State& state) {
     DeleteObject(f);
 }
 BENCHMARK(BM_TextLine);
-
-// Keeps each benchmark's CPU time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // a's time over b's, or 0 when either did not run.
-    double ratio(const std::string& a, const std::string& b) const {
-        auto i = cpu.find(a), j = cpu.find(b);
-        return i != cpu.end() && j != cpu.end() && j->second > 0 ? i->second / j->second : 0;
-    }
-};
 
 } // namespace
 
