@@ -1,5 +1,6 @@
 #include "platform/media/audio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -81,6 +82,18 @@ bool attachVoice(Voice* voice, const VoiceFormat& format, SDL_AudioSpec& spec) {
     if (o.dev && SDL_GetAudioDeviceStatus(o.dev) == SDL_AUDIO_STOPPED && !attached()) {
         debug("media: the audio device was lost; opening it again");
         closeAudioOutput();
+    }
+    // With nothing playing, a sound of a higher rate or more channels than
+    // the output opens it again in the wider format, so that music after a
+    // low-rate click is not played at the click's rate. That close joins
+    // SDL's audio thread, once per widening.
+    if (o.dev && !attached() && (format.freq > o.spec.freq || format.channels > o.spec.channels)) {
+        VoiceFormat wider = format;
+        wider.freq = std::max(format.freq, o.spec.freq);
+        wider.channels = std::max(format.channels, static_cast<int>(o.spec.channels));
+        wider.bufferSamples = std::max(format.bufferSamples, static_cast<int>(o.spec.samples));
+        closeAudioOutput();
+        return openOutput(wider) && attachVoice(voice, format, spec);
     }
     if (!o.dev && !openOutput(format))
         return false;

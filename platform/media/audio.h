@@ -35,7 +35,8 @@ struct VoiceFormat {
 };
 
 // Gives the output to `voice` and sets `spec` to the output's format. An
-// output not open yet opens in the voice's rate, channels and buffer, 16-bit.
+// output not open yet opens in the voice's rate, channels and buffer, 16-bit;
+// an idle one whose rate or channels are below the voice's opens again wider.
 // False when no audio driver works or another voice holds the output (the
 // program plays one sound at a time). Program thread.
 bool attachVoice(Voice* voice, const VoiceFormat& format, SDL_AudioSpec& spec);

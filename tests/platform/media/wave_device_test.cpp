@@ -389,6 +389,30 @@ TEST_F(WaveDevice, ConvertedWavePlaysWholeAcrossAPause) {
         ASSERT_NEAR(got[i], want[i], 1) << "at sample " << from + i;
 }
 
+// A wave of a higher rate than the output's, played when nothing else plays,
+// is heard at its own rate: every sample once, not resampled to the output
+// that a low-rate click opened.
+TEST_F(WaveDevice, AHigherRateAfterALowRateClickIsNotResampledDown) {
+    WaveSpec low;
+    low.rate = 11025;
+    const std::string click = dir_ + "/click.wav", raw = dir_ + "/out.raw";
+    writeFile(click, riff(fmtChunk(low) + chunk("data", patternPcm(1100))));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ASSERT_EQ(open(click), 0u);
+    ASSERT_EQ(play(fakeWindow(1)), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    ASSERT_EQ(close(), 0u);
+    clearPosted();
+    constexpr DWORD kFrom = kSamples - kRate / 2; // the last half second
+    ASSERT_EQ(open(path_), 0u);
+    ASSERT_EQ(play(fakeWindow(2), MCI_FROM, kFrom), 0u);
+    ASSERT_EQ(waitForPosted(1, 5s), 1u);
+    ASSERT_EQ(close(), 0u);
+    endSession();
+    expectPlayed(readRaw(raw), kFrom, kSamples);
+}
+
 TEST_F(WaveDevice, StaleIdsAndBadPlayRangesAreRefused) {
     ASSERT_EQ(open(path_), 0u);
     MCIDEVICEID old = id_;
